@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building the gallery needs on Debian, skipping what is already there.
+set -euo pipefail
+
+packages=(cmake g++ make libboost1.81-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(googletest libgtest-dev libbenchmark-dev python3-websockets python3-pytest util-linux)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the gallery and starts it from build/, where the page lies beside the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-build-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)" --target gallery
+
+# On Linux the profile folder is the home folder unless told otherwise.
+export USERPROFILE="${USERPROFILE:-$HOME}"
+cd build
+exec ./gallery

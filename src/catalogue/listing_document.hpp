@@ -1,0 +1,39 @@
+#pragma once
+
+// The writer of the listing document: one line of JSON, pure ASCII, written in one pass
+// into one buffer.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gallery {
+
+/// A path's text in the platform's own character type (bytes on POSIX systems, UTF-16 on Windows).
+using NativeText = std::basic_string_view<std::filesystem::path::value_type>;
+
+/// Appends `text` as a JSON string, quotes included. Bytes are read as UTF-8; a byte that
+/// does not decode is written as \udcXX, XX its value, so no name is lost or merged with another.
+void append_json_string(std::string& out, std::string_view text);
+
+/// Appends UTF-16 `text` as a JSON string, quotes included, one \u escape per code unit
+/// outside printable ASCII (a lone surrogate stays as it is).
+void append_json_string(std::string& out, std::u16string_view text);
+#ifdef _WIN32
+void append_json_string(std::string& out, std::wstring_view text);
+#endif
+
+/// Starts a listing document in `document`.
+void open_listing(std::string& document);
+
+/// Appends one entry. `quoted_path` is the listed folder already written as a JSON string,
+/// since it is the same for every entry; an absent `preview` is written as "none".
+void append_entry(std::string& document, std::string_view type, NativeText name,
+                  std::string_view quoted_path, NativeText fullpath,
+                  std::optional<NativeText> preview);
+
+/// Ends the listing document.
+void close_listing(std::string& document);
+
+} // namespace gallery

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <string_view>
+
+namespace gallery {
+
+/// One accepted WebSocket connection.
+using Connection = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+
+/// Serves one exchange on an open connection, given the request path of its opening handshake.
+using Handler = boost::asio::awaitable<void> (*)(Connection& connection,
+                                                 std::string_view handshake_path);
+
+/// Takes a freshly accepted socket through the WebSocket opening handshake, runs `handler`
+/// for it, and closes the connection normally whether the exchange succeeded or failed.
+/// This is the one place where connections are accepted.
+boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket,
+                                              Handler handler);
+
+} // namespace gallery

@@ -1,0 +1,98 @@
+#include "service/endpoint.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace gallery {
+
+namespace net = boost::asio;
+using net::ip::tcp;
+using namespace std::chrono_literals;
+
+namespace {
+
+// When accepting fails for want of resources (no file descriptors left), trying again at once
+// would only spin: wait a little for connections to end.
+constexpr auto accept_retry_delay = 100ms;
+
+net::awaitable<void> accept_connections(tcp::acceptor acceptor, Handler handler) {
+    const auto executor = co_await net::this_coro::executor;
+    for (;;) {
+        auto [error, socket] = co_await acceptor.async_accept(net::as_tuple(net::use_awaitable));
+        if (error == net::error::operation_aborted)
+            co_return;
+        if (error) {
+            net::steady_timer pause(executor, accept_retry_delay);
+            co_await pause.async_wait(net::as_tuple(net::use_awaitable));
+            continue;
+        }
+        // Each connection is a task of its own; whatever happens in it stays there.
+        net::co_spawn(executor, serve_connection(std::move(socket), handler),
+                      [](std::exception_ptr) {});
+    }
+}
+
+bool lacks_address(const boost::system::error_code& error) {
+    return error == net::error::address_family_not_supported ||
+           error == boost::system::errc::address_not_available;
+}
+
+} // namespace
+
+void listen(net::io_context& context, const Endpoint& endpoint) {
+    tcp::resolver resolver(context);
+    const auto results = resolver.resolve(endpoint.host, std::to_string(endpoint.port),
+                                          tcp::resolver::numeric_service);
+
+    std::vector<tcp::endpoint> addresses;
+    for (const auto& result : results) {
+        const auto address = result.endpoint();
+        // Only loopback addresses: never a wildcard, never an address other machines reach.
+        if (address.address().is_loopback() &&
+            std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
+    }
+
+    std::vector<tcp::acceptor> acceptors;
+    for (const auto& address : addresses) {
+        tcp::acceptor acceptor(context);
+        boost::system::error_code error;
+        acceptor.open(address.protocol(), error);
+        if (!error && address.address().is_v6())
+            acceptor.set_option(net::ip::v6_only(true), error);
+        if (!error)
+            acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        if (!error)
+            acceptor.bind(address, error);
+        if (lacks_address(error))
+            continue;
+        if (!error)
+            acceptor.listen(net::socket_base::max_listen_connections, error);
+        if (error)
+            throw boost::system::system_error(error, "cannot listen on " + endpoint.host +
+                                                         " port " + std::to_string(endpoint.port) +
+                                                         " (" + address.address().to_string() +
+                                                         ")");
+        acceptors.push_back(std::move(acceptor));
+    }
+    if (acceptors.empty())
+        throw std::runtime_error("cannot listen on " + endpoint.host + " port " +
+                                 std::to_string(endpoint.port) + ": no loopback address");
+
+    for (auto& acceptor : acceptors)
+        net::co_spawn(context, accept_connections(std::move(acceptor), endpoint.handler),
+                      net::detached);
+}
+
+} // namespace gallery

@@ -1,0 +1,73 @@
+#include "service/request_decision.hpp"
+
+#include "service/platform.hpp"
+
+#include <vector>
+
+namespace gallery {
+
+std::string remove_markers(std::string_view message) {
+    std::string result;
+    result.reserve(message.size());
+    for (;;) {
+        const auto found = message.find(marker);
+        result.append(message.substr(0, found));
+        if (found == std::string_view::npos)
+            return result;
+        message.remove_prefix(found + marker.size());
+    }
+}
+
+namespace {
+
+struct ReducedPath {
+    std::filesystem::path root_name;
+    std::filesystem::path root_directory;
+    std::vector<std::filesystem::path> components;
+};
+
+ReducedPath reduce(const std::filesystem::path& p) {
+    const auto absolute = full_path(p);
+    ReducedPath reduced{absolute.root_name(), absolute.root_directory(), {}};
+    for (const auto& component : absolute.relative_path()) {
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            if (!reduced.components.empty())
+                reduced.components.pop_back();
+            continue;
+        }
+        reduced.components.push_back(component);
+    }
+    return reduced;
+}
+
+} // namespace
+
+bool lies_within(const std::filesystem::path& target, const std::filesystem::path& folder) {
+    const auto inner = reduce(target);
+    const auto outer = reduce(folder);
+    if (!same_name(inner.root_name, outer.root_name) ||
+        inner.root_directory != outer.root_directory ||
+        inner.components.size() < outer.components.size())
+        return false;
+    for (std::size_t i = 0; i < outer.components.size(); ++i)
+        if (!same_name(inner.components[i], outer.components[i]))
+            return false;
+    return true;
+}
+
+Decision decide(std::string_view message, const std::filesystem::path& desktop) {
+    if (message.find(marker) == std::string_view::npos)
+        return {Decision::Kind::not_a_request, {}};
+    const auto request_path = remove_markers(message);
+    // The file system would see such a path cut short at the NUL, naming another folder.
+    if (request_path.find('\0') != std::string::npos)
+        return {Decision::Kind::refused, {}};
+    auto target = desktop / path_from_message(request_path);
+    if (!lies_within(target, desktop))
+        return {Decision::Kind::refused, {}};
+    return {Decision::Kind::list, std::move(target)};
+}
+
+} // namespace gallery

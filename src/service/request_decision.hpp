@@ -1,0 +1,37 @@
+#pragma once
+
+// The decision taken on one received message, with no sockets involved: is it a gallery
+// request, and if so, which folder does it ask for and may that folder be listed.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace gallery {
+
+/// The text that marks a message as a gallery request, wherever it stands in the message.
+inline constexpr std::string_view marker = "gallery:";
+
+/// The message with every marker removed in one pass from left to right; text that becomes
+/// a marker only through the removal stays.
+std::string remove_markers(std::string_view message);
+
+/// Whether `target` lies within `folder` (or is that folder), judged on the components of
+/// both paths made absolute and reduced: "." and empty components dropped, ".." removing the
+/// component before it. The paths themselves are not changed.
+bool lies_within(const std::filesystem::path& target, const std::filesystem::path& folder);
+
+struct Decision {
+    enum class Kind {
+        not_a_request, ///< no marker: the exchange ends quietly
+        refused,       ///< a request that must not be listed
+        list,          ///< list `target`
+    };
+    Kind kind;
+    std::filesystem::path target;
+};
+
+/// What to do with `message` received by a service whose base folder is `desktop`.
+Decision decide(std::string_view message, const std::filesystem::path& desktop);
+
+} // namespace gallery

@@ -13,6 +13,7 @@
 
 int main() {
     try {
+        gallery::prepare_console();
         const auto profile = gallery::profile_folder();
         if (!profile) {
             std::cerr << "gallery: the environment variable USERPROFILE is not set. Set it to "
@@ -23,6 +24,7 @@ int main() {
         gallery::desktop = *profile / "Desktop";
 
         const gallery::Endpoint start_server{gallery::main, "localhost", 6789};
+        gallery::open_companion_page();
 
         boost::asio::io_context context(1);
         gallery::listen(context, start_server);

@@ -23,6 +23,7 @@ struct EscapeCase {
     const char* what;
     std::string name;
     std::string json;
+    friend void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class JsonString : public testing::TestWithParam<EscapeCase> {};

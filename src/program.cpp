@@ -24,6 +24,8 @@ int main() {
         gallery::desktop = *profile / "Desktop";
 
         const gallery::Endpoint start_server{gallery::main, "localhost", 6789};
+
+        // Opened before the endpoint listens: the page keeps trying until it does.
         gallery::open_companion_page();
 
         boost::asio::io_context context(1);

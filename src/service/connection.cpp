@@ -36,8 +36,7 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handl
     stream.expires_never();
 
     Connection connection(std::move(stream));
-    connection.set_option(
-        websocket::stream_base::timeout::suggested(beast::role_type::server));
+    connection.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     co_await connection.async_accept(upgrade, net::use_awaitable);
 
     try {
@@ -45,7 +44,8 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handl
     } catch (const std::exception&) {
         // A failed exchange ends without a reply; the peer still gets a normal close below.
     }
-    co_await connection.async_close(websocket::close_code::normal, net::as_tuple(net::use_awaitable));
+    co_await connection.async_close(websocket::close_code::normal,
+                                    net::as_tuple(net::use_awaitable));
 }
 
 } // namespace gallery

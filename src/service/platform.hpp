@@ -43,12 +43,13 @@ void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::e
 /// Prepares standard output for the request echo: a Windows console is switched to UTF-8.
 void prepare_console();
 
+/// Hands "index.html" in the working directory to the desktop's default application for it,
+/// once, without a command interpreter. Waits a few seconds at most for the launcher to return
+/// and ignores its outcome: a missing launcher or page changes nothing.
+void open_companion_page();
+
 /// Writes one line to standard output and flushes it, so that the line shows at once
 /// whether the output is a console, a pipe or a file.
 void write_line(std::string_view text);
-
-/// Opens the companion page index.html from the working directory with its default
-/// application. Returns once the launch has been handed over; its outcome is ignored.
-void open_companion_page();
 
 } // namespace gallery

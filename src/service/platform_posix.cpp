@@ -34,9 +34,13 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 // A POSIX path has one root, "/", and a name is any run of bytes but the separator.
-bool is_ordinary_root(const std::filesystem::path&) { return true; }
+bool is_ordinary_root(const std::filesystem::path&) {
+    return true;
+}
 
-bool names_what_it_reads(const std::filesystem::path&) { return true; }
+bool names_what_it_reads(const std::filesystem::path&) {
+    return true;
+}
 
 void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::error_code& error) {
     acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);

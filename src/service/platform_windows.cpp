@@ -13,9 +13,9 @@
 
 #include <array>
 #include <cstdlib>
-#include <string_view>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace gallery {
@@ -28,10 +28,11 @@ std::system_error last_error(const char* operation) {
 
 // Windows resolves these names to devices in any folder and with any extension.
 constexpr std::wstring_view device_names[] = {
-    L"CON",  L"PRN",  L"AUX",  L"NUL",  L"CONIN$", L"CONOUT$", L"COM0",      L"COM1",
-    L"COM2", L"COM3", L"COM4", L"COM5", L"COM6",   L"COM7",    L"COM8",      L"COM9",
-    L"LPT0", L"LPT1", L"LPT2", L"LPT3", L"LPT4",   L"LPT5",    L"LPT6",      L"LPT7",
-    L"LPT8", L"LPT9", L"COM\u00b9", L"COM\u00b2", L"COM\u00b3", L"LPT\u00b9", L"LPT\u00b2", L"LPT\u00b3"};
+    L"CON",       L"PRN",       L"AUX",       L"NUL",      L"CONIN$", L"CONOUT$",   L"COM0",
+    L"COM1",      L"COM2",      L"COM3",      L"COM4",     L"COM5",   L"COM6",      L"COM7",
+    L"COM8",      L"COM9",      L"LPT0",      L"LPT1",     L"LPT2",   L"LPT3",      L"LPT4",
+    L"LPT5",      L"LPT6",      L"LPT7",      L"LPT8",     L"LPT9",   L"COM\u00b9", L"COM\u00b2",
+    L"COM\u00b3", L"LPT\u00b9", L"LPT\u00b2", L"LPT\u00b3"};
 
 bool same_text_ignoring_case(std::wstring_view a, std::wstring_view b) {
     // Ordinal, with the system's simple upper-case mapping: the comparison NTFS makes, and

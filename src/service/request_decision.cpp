@@ -29,8 +29,8 @@ struct ReducedPath {
 
 ReducedPath reduce(const std::filesystem::path& p) {
     const auto absolute = full_path(p);
-    ReducedPath reduced{is_ordinary_root(absolute), absolute.root_name(),
-                        absolute.root_directory(), {}};
+    ReducedPath reduced{
+        is_ordinary_root(absolute), absolute.root_name(), absolute.root_directory(), {}};
     for (const auto& component : absolute.relative_path()) {
         if (component.empty() || component == ".")
             continue;
@@ -53,7 +53,8 @@ bool lies_within(const std::filesystem::path& target, const std::filesystem::pat
             return false;
     const auto inner = reduce(target);
     const auto outer = reduce(folder);
-    if (!inner.ordinary_root || !outer.ordinary_root || !same_name(inner.root_name, outer.root_name) ||
+    if (!inner.ordinary_root || !outer.ordinary_root ||
+        !same_name(inner.root_name, outer.root_name) ||
         inner.root_directory != outer.root_directory ||
         inner.components.size() < outer.components.size())
         return false;

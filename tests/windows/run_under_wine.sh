@@ -20,7 +20,8 @@ own_prefix=""
 if [ -z "${WINEPREFIX:-}" ]; then
   own_prefix="$(mktemp -d "${TMPDIR:-/tmp}/gallery-wine.XXXXXX")"
   export WINEPREFIX="$own_prefix"
-  trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$own_prefix"' EXIT
+  wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+  trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; rm -rf "$own_prefix"' EXIT
 fi
 
 command=("$@")

@@ -1,11 +1,14 @@
-// Windows path rules: joins, containment and UTF-16 names, on the real Windows calls (or
-// Wine's). The desktop folders here need not exist: the decision is made on names alone.
+// Windows rules: joins, containment, UTF-16 names and the claim on the port, on the real
+// Windows calls (or Wine's). The desktop folders here need not exist: the decision is made on
+// names alone.
 
 #include "catalogue/image_viewer.hpp"
 #include "catalogue/listing_document.hpp"
 #include "service/platform.hpp"
 #include "service/request_decision.hpp"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,15 +28,15 @@ struct JoinCase {
 
 TEST(WindowsJoin, FollowsTheDriveRules) {
     const std::vector<JoinCase> cases = {
-        {L"C:\\a", L"\\b", L"C:\\b"},        // a leading separator keeps the drive
-        {L"C:\\a", L"/b", L"C:/b"},          // so does a forward slash
-        {L"C:\\a", L"D:b", L"D:b"},          // another drive replaces
-        {L"C:\\a", L"D:\\b", L"D:\\b"},      // and so does an absolute path on one
-        {L"C:\\a", L"C:b", L"C:\\a\\b"},     // the same drive, relative: joined on
-        {L"C:\\a", L"", L"C:\\a\\"},         // an empty name leaves a trailing separator
-        {L"C:\\a\\", L"b", L"C:\\a\\b"},     // no second separator
-        {L"C:\\a/", L"b", L"C:\\a/b"},       // a forward slash counts as one
-        {L"", L"Desktop", L"Desktop"},       // an empty profile gives a relative folder
+        {L"C:\\a", L"\\b", L"C:\\b"},    // a leading separator keeps the drive
+        {L"C:\\a", L"/b", L"C:/b"},      // so does a forward slash
+        {L"C:\\a", L"D:b", L"D:b"},      // another drive replaces
+        {L"C:\\a", L"D:\\b", L"D:\\b"},  // and so does an absolute path on one
+        {L"C:\\a", L"C:b", L"C:\\a\\b"}, // the same drive, relative: joined on
+        {L"C:\\a", L"", L"C:\\a\\"},     // an empty name leaves a trailing separator
+        {L"C:\\a\\", L"b", L"C:\\a\\b"}, // no second separator
+        {L"C:\\a/", L"b", L"C:\\a/b"},   // a forward slash counts as one
+        {L"", L"Desktop", L"Desktop"},   // an empty profile gives a relative folder
         {L"\\\\server\\share", L"x", L"\\\\server\\share\\x"},
     };
     for (const auto& c : cases) {
@@ -83,10 +86,10 @@ TEST(WindowsDecision, RefusesWhatLeavesTheDesktopFolderOrMeansSomethingElse) {
     const std::vector<const char*> messages = {
         "gallery:..",
         "gallery:Holiday\\..\\..",
-        "gallery:\\Windows",                         // root-relative: the Desktop's drive root
+        "gallery:\\Windows", // root-relative: the Desktop's drive root
         "gallery:/Users/ann",
-        "gallery:D:\\Users\\ann\\Desktop",            // another drive
-        "gallery:D:Holiday",                          // another drive, drive-relative
+        "gallery:D:\\Users\\ann\\Desktop", // another drive
+        "gallery:D:Holiday",               // another drive, drive-relative
         "gallery:C:\\Users\\ann\\Desktop2",
         "gallery:C:\\Users\\ann\\Des\xe2\x84\xaatop", // KELVIN SIGN: no file system folds it to k
         "gallery:\\\\server\\share\\Users\\ann\\Desktop",
@@ -96,7 +99,7 @@ TEST(WindowsDecision, RefusesWhatLeavesTheDesktopFolderOrMeansSomethingElse) {
         "gallery:\\\\.\\C:\\Users\\ann\\Desktop\\Holiday", // device prefix
         "gallery://./C:/Users/ann/Desktop",
         "gallery:\\??\\C:\\Users\\ann\\Desktop",
-        "gallery:CON",                                // device names, in any folder
+        "gallery:CON", // device names, in any folder
         "gallery:nul",
         "gallery:Holiday\\NUL.txt",
         "gallery:Holiday\\com1",
@@ -105,11 +108,11 @@ TEST(WindowsDecision, RefusesWhatLeavesTheDesktopFolderOrMeansSomethingElse) {
         "gallery:Holiday\\CON .txt",
         "gallery:CONIN$",
         "gallery:COM\xc2\xb9",
-        "gallery:Holiday.",                           // trimmed by Windows
+        "gallery:Holiday.", // trimmed by Windows
         "gallery:Holiday ",
         "gallery:Holiday. \\Day1",
         "gallery:...",
-        "gallery:Holiday:stream",                     // an alternate data stream
+        "gallery:Holiday:stream", // an alternate data stream
         "gallery:Holiday\\x:y",
         "gallery:Holiday::$DATA",
     };
@@ -160,6 +163,24 @@ TEST(WindowsPlatform, NamesAreComparedOrdinallyIgnoringCase) {
     EXPECT_FALSE(gallery::same_name(L"strasse", L"stra\u00dfe"));
 }
 
+TEST(WindowsPlatform, ClaimsThePortExclusively) {
+    // With SO_REUSEADDR, Windows would let a second program bind the port beside this one.
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor acceptor(context, boost::asio::ip::tcp::v4());
+    boost::system::error_code error;
+    gallery::prepare_acceptor(acceptor, error);
+    ASSERT_FALSE(error) << error.message();
+    BOOL exclusive = FALSE;
+    int size = sizeof exclusive;
+    ASSERT_EQ(getsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+                         reinterpret_cast<char*>(&exclusive), &size),
+              0);
+    EXPECT_TRUE(exclusive);
+    boost::asio::ip::tcp::acceptor::reuse_address reuse;
+    acceptor.get_option(reuse);
+    EXPECT_FALSE(reuse.value());
+}
+
 class WindowsListing : public testing::Test {
 protected:
     void SetUp() override {
@@ -199,7 +220,8 @@ TEST_F(WindowsListing, DoublesEveryBackslashOfThePath) {
 
 TEST(WindowsDocument, WritesALoneSurrogateAsItStands) {
     std::string out;
-    gallery::append_json_string(out, std::wstring_view(L"a\xd800" L"b\xdc00"));
+    gallery::append_json_string(out, std::wstring_view(L"a\xd800"
+                                                       L"b\xdc00"));
     EXPECT_EQ(out, "\"a\\ud800b\\udc00\"");
 }
 

@@ -1,3 +1,9 @@
+// MSVC calls _wgetenv unsafe for its pointer into the environment; it is read once here,
+// before anything could change the environment.
+#ifndef _CRT_SECURE_NO_WARNINGS
+#define _CRT_SECURE_NO_WARNINGS
+#endif
+
 #include "service/platform.hpp"
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -8,6 +8,7 @@ import json
 import os
 import socket
 import subprocess
+import time
 from pathlib import Path
 
 import pytest
@@ -182,3 +183,57 @@ def test_second_instance_does_not_start_beside_the_first(gallery_exe, start, pro
     assert second.wait_exit(timeout=60) != 0
     assert "6789" in second.stderr()
     assert '"name": "top.png"' in listing("gallery:")
+
+
+RECORDING_BROWSER = """#!/bin/bash
+printf '%s|%s\\n' "$*" "$PWD" >> "$LAUNCH_LOG"
+"""
+
+
+def wine(*arguments):
+    subprocess.run(["/usr/lib/wine/wine64", *arguments], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env={**os.environ, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+
+
+@pytest.fixture
+def html_association(tmp_path):
+    """.html opened as on Windows, by its file association: Wine's winebrowser, which hands
+    the page to the Linux browser, here a script that records what it was given."""
+    # Wine registers the association with its HTML engine, which these tests switch off.
+    wine("reg", "add", "HKCR\\.html", "/ve", "/d", "htmlfile", "/f")
+    wine("reg", "add", "HKCR\\htmlfile\\shell\\open\\command", "/ve", "/d",
+         'C:\\windows\\system32\\winebrowser.exe "%1"', "/f")
+    folder = tmp_path / "bin"
+    folder.mkdir()
+    (folder / "xdg-open").write_text(RECORDING_BROWSER)
+    (folder / "xdg-open").chmod(0o755)
+    log = tmp_path / "launches"
+    return {"PATH": f"{folder}:{os.environ['PATH']}", "LAUNCH_LOG": str(log)}, log
+
+
+def test_page_is_opened_once_by_its_file_association(start, profile, windows_desktop,
+                                                      html_association, tmp_path):
+    environment, log = html_association
+    work = tmp_path / "work"
+    work.mkdir()
+    (work / "index.html").write_text("<!doctype html><title>gallery</title>")
+    server = start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=work)
+    assert '"name": "top.png"' in listing("gallery:")
+    # The shell hands the page on in a process of its own: give it a moment.
+    deadline = time.monotonic() + 20
+    while not log.exists() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    time.sleep(1)
+    assert log.read_text().splitlines() == [f"file://{work}/index.html|{work}"]
+    # Nothing of the launch shows on the program's own output.
+    assert server.stdout() == b"gallery:\r\n"
+
+
+def test_without_a_page_the_service_starts_all_the_same(start, profile, windows_desktop,
+                                                         html_association, tmp_path):
+    environment, log = html_association
+    start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=tmp_path)
+    assert '"name": "top.png"' in listing("gallery:")
+    time.sleep(1)
+    assert not log.exists()

@@ -62,9 +62,9 @@ const fs::path& tree() {
 // A flat folder of 100,000 pictures, as a camera dump might be.
 const fs::path& flat_folder() {
     static const fs::path root =
-        prepared_folder("gallery-flat-benchmark", [](const fs::path& path) {
+        prepared_folder("gallery-flat-folder-benchmark", [](const fs::path& path) {
             for (int i = 0; i < 100000; ++i)
-                std::ofstream(path / numbered("DSC_%06d.JPG.png", i));
+                std::ofstream(path / numbered("DSC_%06d.jpg", i));
         });
     return root;
 }

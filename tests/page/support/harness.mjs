@@ -57,8 +57,12 @@ async function waitFor(cond, ms, what) {
 
 // Starts build/gallery with USERPROFILE=profile in an empty working folder and waits until
 // port 6789 accepts connections. Another run may hold the port for a while; wait it out.
+export async function waitForFreePort() {
+  await waitFor(async () => !(await portOpen()), 180000, `port ${PORT} to be free`);
+}
+
 export async function startGallery(profile) {
-  await waitFor(async () => !(await portOpen()), 60000, `port ${PORT} to be free`);
+  await waitForFreePort();
   const cwd = tempDir("cwd");
   const child = spawn(galleryBin(), [], {
     cwd,
@@ -74,6 +78,9 @@ export async function startGallery(profile) {
       if (server.exited) throw new Error(`gallery exited early: ${server.stderr}`);
       return portOpen();
     }, 15000, "the gallery service to listen");
+    // A process that lost the port to another listener ends at once; make sure it is ours.
+    await sleep(150);
+    if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
   } catch (e) {
     child.kill("SIGKILL");
     throw e;

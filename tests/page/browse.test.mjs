@@ -2,7 +2,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown, tileNames } from "./support/harness.mjs";
-import { desktopTree, TRICKY, HOSTILE } from "./support/fixtures.mjs";
+import { desktopTree, TRICKY, HOSTILE, ODD_FOLDER } from "./support/fixtures.mjs";
 
 let profile, server, browser;
 
@@ -37,7 +37,7 @@ async function preview(page, name) {
 test("the Desktop shows folder cards with loaded previews and a neutral tile for an empty folder", async () => {
   const { context, page } = await openGallery(browser);
   await shown(page, "");
-  assert.deepEqual(await cardNames(page), ["Empty", "Holiday", "Many", "Work"]);
+  assert.deepEqual(await cardNames(page), ["Empty", "Holiday", "Many", ODD_FOLDER, "Work"]);
   for (const name of ["Work", "Many"]) {
     const p = await preview(page, name);
     assert.ok(p.ok && p.natural > 0, `${name} preview loaded: ${JSON.stringify(p)}`);
@@ -49,7 +49,7 @@ test("the Desktop shows folder cards with loaded previews and a neutral tile for
   assert.ok(await page.locator("#folders .card:not(.has-img) .none svg").count() >= 1);
   assert.deepEqual(await tileNames(page), ["top.png"]);
   await page.waitForFunction(() => document.querySelector("#pics .tile img").naturalWidth > 0);
-  assert.equal(await page.textContent("#counts"), "4 folders · 1 picture");
+  assert.equal(await page.textContent("#counts"), "5 folders · 1 picture");
   assert.deepEqual(await crumbs(page), ["Desktop"]);
   assert.deepEqual(page.errors, undefined);
   await context.close();
@@ -64,6 +64,7 @@ test("clicking folder cards and breadcrumbs moves through the folders", async ()
     { click: "#crumbs a[title='Holiday']", hash: "#/Holiday", key: "Holiday", crumbs: ["Desktop", "Holiday"] },
     { click: "#folders .card[title='album.jpg']", hash: "#/Holiday/album.jpg", key: "Holiday/album.jpg", crumbs: ["Desktop", "Holiday", "album.jpg"] },
     { click: "#crumbs a[title='Desktop']", hash: "#/", key: "", crumbs: ["Desktop"] },
+    { click: `#folders .card[title="${ODD_FOLDER}"]`, hash: "#/Odd%20%3F%23%25%20%C3%A4", key: ODD_FOLDER, crumbs: ["Desktop", ODD_FOLDER] },
   ];
   for (const s of steps) {
     await page.click(s.click);
@@ -130,6 +131,11 @@ test("the hash names the folder: direct links, back and forward", async () => {
   await page.reload();
   await shown(page, "Work");
   assert.deepEqual(await tileNames(page), ["cover.png"]);
+  // A bookmark of a folder with awkward characters in its name.
+  await page.goto(page.url().replace(/#.*$/, "#/Odd%20%3F%23%25%20%C3%A4"));
+  await shown(page, ODD_FOLDER);
+  assert.deepEqual(await tileNames(page), ["in.png"]);
+  await page.waitForFunction(() => document.querySelector("#pics .tile img").naturalWidth === 50);
   await context.close();
 });
 
@@ -217,6 +223,9 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   assert.equal(await focused(), "Holiday");
   await page.keyboard.press("End");
   assert.equal(await focused(), "Work");
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await focused(), ODD_FOLDER);
+  await page.keyboard.press("ArrowRight");
   await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "top.png");
   await page.keyboard.press("ArrowUp");

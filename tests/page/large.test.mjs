@@ -54,7 +54,7 @@ test("20,000 pictures: the first ones show quickly and the number of img element
   console.log(`# 20,000 pictures: reply after ${timing.reply} ms, first tiles after ${timing.listingAndLayout.toFixed(0)} ms, ` +
     `first pictures shown after ${timing.firstPictures.toFixed(0)} ms`);
   await shown(page, "Big");
-  assert.equal(await page.textContent("#counts"), "0 folders · 20,000 pictures");
+  assert.equal(await page.textContent("#counts"), "20,000 pictures");
   assert.equal(await loadedTile(page, 0), "IMG_1.png");
   assert.equal(await loadedTile(page, 1), "IMG_2.png");
   const atTop = await imgCount(page);
@@ -87,11 +87,16 @@ test("20,000 pictures: the first ones show quickly and the number of img element
     imgs: document.images.length,
     // The focused tile stays, wherever it is; all others far above are gone.
     lowest: Math.min(...[...document.querySelectorAll("#pics .tile")].filter((t) => t !== document.activeElement).map((t) => +t.dataset.index)),
+    // Pictures still holding a src, and how far the farthest lies from the viewport.
     withSrc: [...document.querySelectorAll("#pics img[src]")].length,
+    farthest: Math.max(...[...document.querySelectorAll("#pics .tile")].filter((t) => t !== document.activeElement && t.querySelector("img[src]"))
+      .map((t) => { const r = t.getBoundingClientRect(); return r.bottom < 0 ? -r.bottom : Math.max(0, r.top - innerHeight); })),
+    viewport: innerHeight,
   }));
   assert.ok(atEnd.imgs < 400, `img elements at the end: ${atEnd.imgs}`);
   assert.ok(atEnd.lowest > COUNT - 400, `tiles far above are gone; lowest index ${atEnd.lowest}`);
-  assert.ok(atEnd.withSrc <= atEnd.imgs);
+  assert.ok(atEnd.withSrc > 0);
+  assert.ok(atEnd.farthest <= atEnd.viewport, `a src is kept ${atEnd.farthest} px away from the viewport`);
 
   // The middle, and the keyboard's End.
   await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight / 2));

@@ -1,6 +1,7 @@
 // The fixture Desktop most tests browse.
 export const TRICKY = "a b #1?%ä.png";
 export const HOSTILE = "<img src=x onerror=window.__pwned=1>.png";
+export const ODD_FOLDER = "Odd ?#% ä";
 
 export function desktopTree() {
   const many = { "Inner/": { "x.png": ["png", 48, 48, 300] } };
@@ -23,6 +24,7 @@ export function desktopTree() {
     "Work/": { "cover.png": ["png", 200, 150, 160], "plan.txt": "text" },
     "Many/": many,
     "Empty/": {},
+    [`${ODD_FOLDER}/`]: { "in.png": ["png", 50, 40, 280] },
     "top.png": ["png", 120, 90, 45],
   };
 }

@@ -101,3 +101,13 @@ test("screenshots of the viewer, the help and the messages", async () => {
   await shot(down.page, "service-down.png");
   await down.context.close();
 });
+
+test("screenshot of the viewer at phone width", async () => {
+  server ??= await startGallery(profile);
+  const { context, page } = await openGallery(browser, "#/Summer%20in%20Lisbon?view=IMG_1003.jpg",
+    { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, colorScheme: "dark" });
+  await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+  await page.waitForTimeout(300);
+  await shot(page, "viewer-phone.png");
+  await context.close();
+});

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-build-deps.sh --tests
+bash scripts/install-page-test-deps.sh
 
 # The tests bind the fixed port 6789. Where the system allows it they run in a private network
 # namespace, so that a gallery already running on this machine neither disturbs them nor is

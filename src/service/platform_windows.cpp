@@ -157,8 +157,13 @@ void open_companion_page() {
     // Some shell handlers are COM objects and expect an apartment on the calling thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // The bare name with the verb open: the shell finds the default application by the file
-    // association, and no command interpreter ever parses the name. The outcome is ignored.
-    ShellExecuteW(nullptr, L"open", L"index.html", nullptr, nullptr, SW_SHOWNORMAL);
+    // association, and no command interpreter ever parses the name. The working directory is
+    // named as the folder to look in, since the shell would otherwise try the program's own
+    // folder first. The outcome is ignored.
+    std::error_code no_directory;
+    const auto working_directory = std::filesystem::current_path(no_directory);
+    ShellExecuteW(nullptr, L"open", L"index.html", nullptr,
+                  no_directory ? nullptr : working_directory.c_str(), SW_SHOWNORMAL);
     if (SUCCEEDED(com))
         CoUninitialize();
 }

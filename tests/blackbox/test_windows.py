@@ -6,6 +6,8 @@ the Linux root, so the fixture folder /tmp/x is Z:\\tmp\\x to the program."""
 
 import json
 import os
+import shlex
+import shutil
 import socket
 import subprocess
 import time
@@ -197,9 +199,18 @@ def wine(*arguments):
 
 
 @pytest.fixture
-def html_association(tmp_path):
+def html_association(tmp_path, monkeypatch):
     """.html opened as on Windows, by its file association: Wine's winebrowser, which hands
-    the page to the Linux browser, here a script that records what it was given."""
+    the page to the Linux browser, here a script that records what it was given.
+
+    The program runs from a folder of its own without a page: Wine's shell looks for a
+    relative name in the program's folder before the working directory, and the build keeps
+    a copy of the page beside gallery.exe."""
+    command = shlex.split(os.environ["GALLERY_COMMAND"])
+    program = tmp_path / "program"
+    program.mkdir()
+    shutil.copy(command[-1], program / "gallery.exe")
+    monkeypatch.setenv("GALLERY_COMMAND", shlex.join(command[:-1] + [str(program / "gallery.exe")]))
     # Wine registers the association with its HTML engine, which these tests switch off.
     wine("reg", "add", "HKCR\\.html", "/ve", "/d", "htmlfile", "/f")
     wine("reg", "add", "HKCR\\htmlfile\\shell\\open\\command", "/ve", "/d",

@@ -17,9 +17,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <array>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -59,18 +57,6 @@ bool is_device_name(std::wstring_view name) {
     return false;
 }
 
-// SO_EXCLUSIVEADDRUSE in the shape Asio's set_option takes.
-class ExclusiveAddressUse {
-public:
-    template <typename Protocol> int level(const Protocol&) const { return SOL_SOCKET; }
-    template <typename Protocol> int name(const Protocol&) const { return SO_EXCLUSIVEADDRUSE; }
-    template <typename Protocol> const BOOL* data(const Protocol&) const { return &value_; }
-    template <typename Protocol> std::size_t size(const Protocol&) const { return sizeof value_; }
-
-private:
-    BOOL value_ = TRUE;
-};
-
 } // namespace
 
 std::optional<std::filesystem::path> profile_folder() {
@@ -82,6 +68,8 @@ std::optional<std::filesystem::path> profile_folder() {
 std::filesystem::path path_from_message(std::string_view text) {
     if (text.empty())
         return {};
+    // WebSocket text is valid UTF-8 already; were it not, a replaced character could name
+    // another folder, so a bad sequence fails the request instead.
     const int size = static_cast<int>(text.size());
     const int length =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
@@ -132,7 +120,10 @@ bool names_what_it_reads(const std::filesystem::path& component) {
 }
 
 void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::error_code& error) {
-    acceptor.set_option(ExclusiveAddressUse(), error);
+    const BOOL exclusive = TRUE;
+    if (setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+                   reinterpret_cast<const char*>(&exclusive), sizeof exclusive) == SOCKET_ERROR)
+        error.assign(WSAGetLastError(), boost::system::system_category());
 }
 
 void prepare_console() {

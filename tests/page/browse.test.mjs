@@ -227,6 +227,18 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "top.png");
+  // Changing the order redraws the grid; the keys keep working from the same grid.
+  await page.keyboard.press("o");
+  assert.equal(await page.inputValue("#sort"), "desc");
+  assert.equal(await focused(), "top.png");
+  await page.keyboard.press("ArrowUp");
+  assert.equal(await focused(), "Work");
+  await page.keyboard.press("o");
+  await page.keyboard.press("o");
+  assert.equal(await page.inputValue("#sort"), "asc");
+  await page.focus("#folders .card[title='Empty']");
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await focused(), "top.png");
   await page.keyboard.press("ArrowUp");
   assert.equal(await focused(), "Empty");
   await page.keyboard.press("ArrowRight");

@@ -83,6 +83,7 @@ export async function startGallery(profile) {
     if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
   } catch (e) {
     child.kill("SIGKILL");
+    fs.rmSync(cwd, { recursive: true, force: true });
     throw e;
   }
   server.stop = async () => {

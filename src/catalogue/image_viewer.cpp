@@ -11,12 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Pattern texts in the platform's own character type.
 #ifdef _WIN32
 #define GALLERY_NATIVE(text) L##text
-
 #else
 #define GALLERY_NATIVE(text) text
-
 #endif
 
 // Letters are compared case-sensitively. The picture patterns leave out ".JPEG" and ".JPG" on

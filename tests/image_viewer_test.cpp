@@ -1,0 +1,212 @@
+#include "catalogue/image_viewer.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dirent.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace gallery {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A real folder per test, removed afterwards.
+class ImageViewerTest : public testing::Test {
+protected:
+    fs::path root;
+
+    void SetUp() override {
+        root =
+            fs::temp_directory_path() / ("image-viewer-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void file(const fs::path& relative) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative).put('x');
+    }
+    void folder(const fs::path& relative) { fs::create_directories(root / relative); }
+
+    json listing(const fs::path& path) { return json::parse(ImageViewer(path).get()); }
+};
+
+using Entry = std::tuple<std::string, std::string, std::string>; // type, name, preview
+
+std::multiset<Entry> entries_of(const json& document) {
+    std::multiset<Entry> entries;
+    for (const auto& entry : document)
+        entries.emplace(entry["type"], entry["name"], entry["preview"]);
+    return entries;
+}
+
+// The names of a folder in the order the system gives them, read without std::filesystem.
+std::vector<std::string> names_in_system_order(const fs::path& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = readdir(dir))
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+TEST_F(ImageViewerTest, EmptyFolderGivesAnEmptyArray) {
+    EXPECT_EQ(ImageViewer(root).get(), "[]");
+}
+
+TEST_F(ImageViewerTest, ListsSubfoldersWithPreviewsAndPictures) {
+    file("Day1/IMG_1.JPG");
+    file("Day1/notes.txt");
+    file("Day1/Deeper/deep.png");
+    folder("Empty");
+    file("NoPictures/a.txt");
+    file("NoPictures/b.Jpg");
+    for (const char* name : {"beach.jpg", "IMG_2.JPG", "IMG_3.JPEG", "photo.jpeg", "shot.png",
+                             "shot.PNG", "notes.png.txt", "notes.txt", "Mixed.Jpg", ".hidden.png"})
+        file(name);
+
+    const auto document = listing(root);
+    const auto r = root.string();
+    EXPECT_EQ(entries_of(document), (std::multiset<Entry>{{"folder", "Day1", r + "/Day1/IMG_1.JPG"},
+                                                          {"folder", "Empty", "none"},
+                                                          {"folder", "NoPictures", "none"},
+                                                          {"image", "beach.jpg", "none"},
+                                                          {"image", "photo.jpeg", "none"},
+                                                          {"image", "shot.png", "none"},
+                                                          {"image", "shot.PNG", "none"},
+                                                          {"image", "notes.png.txt", "none"},
+                                                          {"image", ".hidden.png", "none"}}));
+    for (const auto& entry : document) {
+        EXPECT_EQ(entry["path"], r);
+        EXPECT_EQ(entry["fullpath"], r + "/" + entry["name"].get<std::string>());
+    }
+}
+
+TEST_F(ImageViewerTest, ListsEntriesInTheSystemsOrder) {
+    for (int i = 0; i < 40; ++i)
+        file((fs::path("p") += std::to_string(i)) += ".png");
+    std::vector<std::string> listed;
+    for (const auto& entry : listing(root))
+        listed.push_back(entry["name"]);
+    EXPECT_EQ(listed, names_in_system_order(root));
+}
+
+TEST_F(ImageViewerTest, PreviewIsTheFirstMatchingNameInTheSystemsOrder) {
+    for (const char* name : {"IMG_1.JPG", "b.png", "c.txt", "d.jpeg", "e.PNG", "f.JPEG"})
+        file(fs::path("Album") / name);
+    std::string first_match;
+    for (const auto& name : names_in_system_order(root / "Album"))
+        if (name != "c.txt") {
+            first_match = name;
+            break;
+        }
+    const auto document = listing(root);
+    ASSERT_EQ(document.size(), 1u);
+    EXPECT_EQ(document[0]["preview"], (root / "Album" / first_match).string());
+}
+
+TEST_F(ImageViewerTest, FolderNamedLikeAPictureGivesAFolderThenAnImageEntry) {
+    file("album.jpg/x.png");
+    const auto document = listing(root);
+    ASSERT_EQ(document.size(), 2u);
+    EXPECT_EQ(document[0]["type"], "folder");
+    EXPECT_EQ(document[0]["preview"], (root / "album.jpg/x.png").string());
+    EXPECT_EQ(document[1]["type"], "image");
+    EXPECT_EQ(document[1]["fullpath"], (root / "album.jpg").string());
+
+    // Listed one level up, the folder itself can be its parent's preview.
+    const auto parent = json::parse(ImageViewer(root.parent_path()).get());
+    bool found = false;
+    for (const auto& entry : parent)
+        if (entry["name"] == root.filename().string()) {
+            EXPECT_EQ(entry["preview"], (root / "album.jpg").string());
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ImageViewerTest, PictureTestLooksAtTheFullPath) {
+    file("Trip.jpg.d/notes.txt");
+    file("Trip.jpg.d/Sub/a.txt");
+    file("Trip.jpg.d/IMG_9.JPG");
+    EXPECT_EQ(entries_of(listing(root / "Trip.jpg.d")),
+              (std::multiset<Entry>{{"image", "notes.txt", "none"},
+                                    {"image", "IMG_9.JPG", "none"},
+                                    {"folder", "Sub", "none"},
+                                    {"image", "Sub", "none"}}));
+}
+
+TEST_F(ImageViewerTest, FollowsLinksAndTreatsDanglingOnesAsNoFolder) {
+    file("Real/pic.png");
+    file("target.txt");
+    fs::create_directory_symlink(root / "Real", root / "Linked");
+    fs::create_symlink(root / "missing", root / "dangling");
+    fs::create_symlink(root / "missing", root / "dangling.png");
+    fs::create_symlink(root / "target.txt", root / "file-link.jpg");
+    const auto r = root.string();
+    EXPECT_EQ(entries_of(listing(root)),
+              (std::multiset<Entry>{{"folder", "Real", r + "/Real/pic.png"},
+                                    {"folder", "Linked", r + "/Linked/pic.png"},
+                                    {"image", "dangling.png", "none"},
+                                    {"image", "file-link.jpg", "none"}}));
+}
+
+TEST_F(ImageViewerTest, TrailingSeparatorShowsInPathButIsNotDoubled) {
+    file("Holiday/IMG_1.JPG");
+    file("a.png");
+    const auto desktop = root.string() + "/";
+    for (const auto& entry : json::parse(ImageViewer(desktop).get())) {
+        EXPECT_EQ(entry["path"], desktop);
+        EXPECT_EQ(entry["fullpath"], desktop + entry["name"].get<std::string>());
+        if (entry["type"] == "folder") {
+            EXPECT_EQ(entry["preview"], desktop + "Holiday/IMG_1.JPG");
+        }
+    }
+}
+
+TEST_F(ImageViewerTest, PathIsWrittenAsGivenWithoutReduction) {
+    file("Holiday/a.png");
+    file("Work/b.png");
+    const auto path = root.string() + "/Holiday/../Work";
+    const auto document = listing(path);
+    ASSERT_EQ(document.size(), 1u);
+    EXPECT_EQ(document[0]["path"], path);
+    EXPECT_EQ(document[0]["fullpath"], path + "/b.png");
+}
+
+TEST_F(ImageViewerTest, NamesOutsideAsciiAreEscapedEverywhere) {
+    file("\xc3\x84rger/\xf0\x9f\x98\x80.png");
+    file("caf\xff.png");
+    const auto text = ImageViewer(root).get();
+    for (unsigned char c : text)
+        ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "the document must be printable ASCII";
+    EXPECT_NE(text.find(R"("name": "\u00c4rger")"), std::string::npos);
+    EXPECT_NE(text.find(R"(/\u00c4rger", )"), std::string::npos);
+    EXPECT_NE(text.find(R"(/\u00c4rger/\ud83d\ude00.png")"), std::string::npos);
+    EXPECT_NE(text.find(R"("name": "caf\udcff.png")"), std::string::npos);
+}
+
+TEST_F(ImageViewerTest, EachCallScansAfresh) {
+    const ImageViewer viewer(root);
+    EXPECT_EQ(viewer.get(), "[]");
+    file("new.png");
+    EXPECT_EQ(json::parse(viewer.get()).size(), 1u);
+}
+
+TEST_F(ImageViewerTest, FailsWholeWhenThePathCannotBeListed) {
+    file("a-file.png");
+    EXPECT_THROW(ImageViewer(root / "missing").get(), fs::filesystem_error);
+    EXPECT_THROW(ImageViewer(root / "a-file.png").get(), fs::filesystem_error);
+    EXPECT_THROW(ImageViewer("").get(), fs::filesystem_error);
+}
+
+} // namespace
+} // namespace gallery

@@ -1,0 +1,112 @@
+#include "service/request_decision.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace gallery {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MarkerCase {
+    std::string message;
+    std::string request_path;
+};
+
+TEST(RemoveMarkers, RemovesEveryMarkerInOnePass) {
+    const MarkerCase cases[] = {
+        {"gallery:", ""},
+        {"gallery:Holiday", "Holiday"},
+        {"gallery:gallery:Holiday", "Holiday"},
+        {"Holiday gallery:", "Holiday "},
+        {"a/gallery:b/gallery:", "a/b/"},
+        {"gallgallery:ery:x", "gallery:x"},
+        {"gallery:gallery", "gallery"},
+        {"Gallery:x", "Gallery:x"},
+        {"no marker", "no marker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(remove_markers(c.message), c.request_path);
+    }
+}
+
+struct ContainmentCase {
+    fs::path target;
+    fs::path folder;
+    bool within;
+};
+
+TEST(LiesWithin, JudgesReducedComponents) {
+    const ContainmentCase cases[] = {
+        {"/home/ann/Desktop", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop/", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop/Holiday", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop/Holiday/../Work", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop//./Holiday/.", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop/Holiday/../..", "/home/ann/Desktop", false},
+        {"/home/ann/Desktop/..", "/home/ann/Desktop", false},
+        {"/home/ann/Desktop/../Desktop", "/home/ann/Desktop", true},
+        {"/home/ann/Desktop2", "/home/ann/Desktop", false},
+        {"/home/ann", "/home/ann/Desktop", false},
+        {"/etc", "/home/ann/Desktop", false},
+        {"/../../home/ann/Desktop/x", "/home/ann/Desktop", true},
+        {"/home/ann/desktop", "/home/ann/Desktop", false},
+        {"/home/ann/Desktop/a/../../Desktop/b", "/home/ann/Desktop/", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string() + " within " + c.folder.string());
+        EXPECT_EQ(lies_within(c.target, c.folder), c.within);
+    }
+}
+
+TEST(LiesWithin, RelativePathsAreJudgedFromTheWorkingDirectory) {
+    // A relative Desktop folder and a leading ".." must not cancel out.
+    EXPECT_FALSE(lies_within("Desktop/../../Desktop", "Desktop"));
+    EXPECT_FALSE(lies_within("Desktop/..", "Desktop"));
+    EXPECT_TRUE(lies_within("Desktop/Holiday", "Desktop"));
+    EXPECT_TRUE(lies_within(fs::current_path() / "Desktop" / "x", "Desktop"));
+}
+
+TEST(Decide, MessagesWithoutTheMarkerAreNoRequests) {
+    for (const char* message : {"", "Gallery:Holiday", "gallery", "GALLERY:", "galler y:"}) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(decide(message, "/home/ann/Desktop").kind, Decision::Kind::not_a_request);
+    }
+}
+
+TEST(Decide, JoinsTheRequestPathOntoTheDesktopAsWritten) {
+    const fs::path desktop = "/home/ann/Desktop";
+    const struct {
+        std::string message;
+        fs::path target;
+    } cases[] = {
+        {"gallery:", "/home/ann/Desktop/"},
+        {"gallery:Holiday", "/home/ann/Desktop/Holiday"},
+        {"gallery:gallery:Holiday", "/home/ann/Desktop/Holiday"},
+        {"Holiday gallery:", "/home/ann/Desktop/Holiday "},
+        {"gallery:Holiday/../Work", "/home/ann/Desktop/Holiday/../Work"},
+        {"gallery:/home/ann/Desktop/Holiday", "/home/ann/Desktop/Holiday"},
+        {"gallery:Holiday\\Day1", "/home/ann/Desktop/Holiday\\Day1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto decision = decide(c.message, desktop);
+        EXPECT_EQ(decision.kind, Decision::Kind::list);
+        EXPECT_EQ(decision.target.native(), c.target.native());
+    }
+}
+
+TEST(Decide, RefusesTargetsOutsideTheDesktopAndPathsWithNul) {
+    using namespace std::string_literals;
+    for (const std::string& message :
+         {"gallery:.."s, "gallery:Holiday/../.."s, "gallery:/etc"s, "gallery:/home/ann"s,
+          "gallery:Holiday\0/../.."s, "gallery:\0"s, "gallery:Holiday\0"s}) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(decide(message, "/home/ann/Desktop").kind, Decision::Kind::refused);
+    }
+}
+
+} // namespace
+} // namespace gallery

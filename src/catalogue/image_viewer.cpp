@@ -13,8 +13,10 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 #define GALLERY_NATIVE(text) L##text
+
 #else
 #define GALLERY_NATIVE(text) text
+
 #endif
 
 // Letters are compared case-sensitively. The picture patterns leave out ".JPEG" and ".JPG" on
@@ -25,6 +27,24 @@ constexpr std::array<NativeText, 6> preview_patterns = {
 constexpr std::array<NativeText, 4> picture_patterns = {
     GALLERY_NATIVE(".jpg"), GALLERY_NATIVE(".PNG"), GALLERY_NATIVE(".jpeg"),
     GALLERY_NATIVE(".png")};
+
+// The last component of an entry's path, without a copy. No name holds a separator (nor, on
+// Windows, the colon of a drive), and names are short: scan back from the end.
+constexpr bool is_name_delimiter(std::filesystem::path::value_type c) {
+#ifdef _WIN32
+    return c == L'\\' || c == L'/' || c == L':';
+#else
+    return c == '/';
+#endif
+}
+
+NativeText name_of(const fs::path& entry_path) {
+    const NativeText text = entry_path.native();
+    auto start = text.size();
+    while (start > 0 && !is_name_delimiter(text[start - 1]))
+        --start;
+    return text.substr(start);
+}
 
 template <std::size_t N>
 bool contains_any(NativeText text, const std::array<NativeText, N>& patterns) {
@@ -44,7 +64,7 @@ bool is_folder(const fs::directory_entry& entry) {
 // reading stops there; an unreadable folder throws.
 std::optional<fs::path> find_preview(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
-        if (contains_any(entry.path().filename().native(), preview_patterns))
+        if (contains_any(name_of(entry.path()), preview_patterns))
             return entry.path();
     return std::nullopt;
 }
@@ -60,17 +80,16 @@ std::string ImageViewer::get() const {
     for (const auto& entry : fs::directory_iterator(PATH)) {
         // The listing joins PATH and the name by the platform's rules: this is the full path.
         const fs::path& fullpath = entry.path();
-        const fs::path name = fullpath.filename();
+        const NativeText name = name_of(fullpath);
         if (is_folder(entry)) {
             const auto preview = find_preview(fullpath);
-            append_entry(document, "folder", name.native(), quoted_path, fullpath.native(),
+            append_entry(document, "folder", name, quoted_path, fullpath.native(),
                          preview ? std::optional<NativeText>(preview->native()) : std::nullopt);
         }
         // Tested on the full path, folders included: a folder named like a picture gives an
         // image entry too, and so does every entry of a folder named like one.
         if (contains_any(fullpath.native(), picture_patterns))
-            append_entry(document, "image", name.native(), quoted_path, fullpath.native(),
-                         std::nullopt);
+            append_entry(document, "image", name, quoted_path, fullpath.native(), std::nullopt);
     }
     close_listing(document);
     return document;

@@ -30,19 +30,37 @@ void append_code_point(std::string& out, std::uint32_t code_point) {
 }
 
 // Characters that stand for themselves: printable ASCII but the quotation mark and reverse solidus.
-constexpr bool is_plain(std::uint32_t c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; }
+constexpr bool is_plain(std::uint32_t c) {
+    return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
+}
 
 // Appends the escape of an ASCII character that is not plain.
 void append_ascii_escape(std::string& out, char c) {
     switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\b': out += "\\b"; break;
-    case '\f': out += "\\f"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    default: append_unit_escape(out, static_cast<unsigned char>(c)); break;
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default:
+        append_unit_escape(out, static_cast<unsigned char>(c));
+        break;
     }
 }
 
@@ -83,7 +101,8 @@ std::size_t decode_utf8(std::string_view s, std::uint32_t& code_point) {
     return length;
 }
 
-template <typename Unit> void append_utf16_string(std::string& out, std::basic_string_view<Unit> text) {
+template <typename Unit>
+void append_utf16_string(std::string& out, std::basic_string_view<Unit> text) {
     out += '"';
     for (const Unit unit : text) {
         const auto value = static_cast<std::uint32_t>(unit) & 0xffff;
@@ -139,7 +158,9 @@ void append_json_string(std::string& out, std::wstring_view text) {
 }
 #endif
 
-void open_listing(std::string& document) { document += '['; }
+void open_listing(std::string& document) {
+    document += '[';
+}
 
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
@@ -162,6 +183,8 @@ void append_entry(std::string& document, std::string_view type, NativeText name,
     document += '}';
 }
 
-void close_listing(std::string& document) { document += ']'; }
+void close_listing(std::string& document) {
+    document += ']';
+}
 
 } // namespace gallery

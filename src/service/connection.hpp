@@ -19,7 +19,6 @@ using Handler = boost::asio::awaitable<void> (*)(Connection& connection,
 /// Takes a freshly accepted socket through the WebSocket opening handshake, runs `handler`
 /// for it, and closes the connection normally whether the exchange succeeded or failed.
 /// This is the one place where connections are accepted.
-boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket,
-                                              Handler handler);
+boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket, Handler handler);
 
 } // namespace gallery

@@ -21,8 +21,7 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
     co_await connection.async_read(buffer, net::use_awaitable);
     if (!connection.got_text())
         throw std::runtime_error("a binary message is no gallery request");
-    const std::string_view message(static_cast<const char*>(buffer.data().data()),
-                                   buffer.size());
+    const std::string_view message(static_cast<const char*>(buffer.data().data()), buffer.size());
 
     const auto decision = decide(message, desktop);
     if (decision.kind == Decision::Kind::not_a_request)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds with warnings as errors and runs every test.
+# Installs what the tests need, builds with warnings as errors and runs every test; then runs
+# the unit and black-box tests again under the sanitizers, and each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,3 +10,26 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DGALLERY_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any report aborts the program that made it; the black-box tests
+# also fail on a report in the server's error stream or a server that died of a signal.
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLERY_SANITIZE=ON
+cmake --build build-sanitize -j"$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# Fuzzing: each libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
+# for about a minute. The corpus each grows, and any crashing input, stay in build-fuzz/.
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DGALLERY_WARNINGS_AS_ERRORS=ON
+cmake --build build-fuzz -j"$jobs"
+for target in request_decision json_string; do
+  corpus="build-fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  options=(-max_total_time=60 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-")
+  if [ -f "fuzz/$target.dict" ]; then
+    options+=(-dict="fuzz/$target.dict")
+  fi
+  "build-fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/seeds/$target"
+done

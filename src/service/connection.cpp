@@ -39,10 +39,12 @@ constexpr std::size_t message_size_limit = 128 * 1024;
 // All time limits are the tcp_stream's expiries, one per phase; the WebSocket stream's own
 // timeouts stay off, because the two kinds must not govern the same stream at once.
 
+// Any failure of the HTTP parser (a header too large, a body, no HTTP at all) but a peer that
+// left before or during its request, which is gone rather than wrong.
 bool is_malformed_request(const beast::error_code& error) {
-    // A peer that leaves before or during its request is gone, not wrong.
-    return error.category() == http::make_error_code(http::error::bad_target).category() &&
-           error != http::error::end_of_stream && error != http::error::partial_message;
+    const auto& parser_errors = http::make_error_code(http::error::end_of_stream).category();
+    return error.category() == parser_errors && error != http::error::end_of_stream &&
+           error != http::error::partial_message;
 }
 
 // Answers a refused opening handshake with `status` and ends the connection; the peer learns

@@ -93,8 +93,11 @@ def test_slow_and_silent_peers_are_cut_off_while_others_are_served(gallery, desk
         await asyncio.sleep(1)
         descriptors_after = open_descriptors(pid)
         received = 0
-        while chunk := await asyncio.wait_for(never_reads.reader.read(1 << 20), 30):
-            received += len(chunk)
+        try:
+            while chunk := await asyncio.wait_for(never_reads.reader.read(1 << 20), 30):
+                received += len(chunk)
+        except ConnectionResetError:
+            pass
         return await cut_offs, waits, descriptors_after, received
 
     cut_offs, waits, descriptors_after, received = asyncio.run(scenario())

@@ -31,13 +31,22 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
+// A folder under the temporary folder, filled once by `fill`; later runs reuse it.
+template <typename Fill> fs::path prepared_folder(const char* name, Fill fill) {
+    const auto path = fs::temp_directory_path() / name;
+    const auto done = path / ".complete";
+    if (!fs::exists(done)) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        fill(path);
+        std::ofstream{done};
+    }
+    return path;
+}
+
 const fs::path& tree() {
-    static const fs::path root = [] {
-        const auto path = fs::temp_directory_path() / "gallery-listing-benchmark";
-        const auto done = path / ".complete";
-        if (!fs::exists(done)) {
-            fs::remove_all(path);
-            fs::create_directories(path);
+    static const fs::path root =
+        prepared_folder("gallery-listing-benchmark", [](const fs::path& path) {
             for (int i = 0; i < subfolders; ++i) {
                 const auto album = path / numbered("Album %04d", i);
                 fs::create_directory(album);
@@ -46,27 +55,17 @@ const fs::path& tree() {
             }
             for (int i = 0; i < loose_files; ++i)
                 std::ofstream(path / numbered("photo_%05d.png", i));
-            std::ofstream{done};
-        }
-        return path;
-    }();
+        });
     return root;
 }
 
 // A flat folder of 100,000 pictures, as a camera dump might be.
 const fs::path& flat_folder() {
-    static const fs::path root = [] {
-        const auto path = fs::temp_directory_path() / "gallery-flat-benchmark";
-        const auto done = path / ".complete";
-        if (!fs::exists(done)) {
-            fs::remove_all(path);
-            fs::create_directories(path);
+    static const fs::path root =
+        prepared_folder("gallery-flat-folder-benchmark", [](const fs::path& path) {
             for (int i = 0; i < 100000; ++i)
-                std::ofstream(path / numbered("DSC_%06d.JPG.png", i));
-            std::ofstream{done};
-        }
-        return path;
-    }();
+                std::ofstream(path / numbered("DSC_%06d.jpg", i));
+        });
     return root;
 }
 

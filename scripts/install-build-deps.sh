@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make libboost1.81-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev python3-websockets
-             python3-pytest util-linux clang-14 libclang-rt-14-dev)
+             python3-pytest util-linux iproute2 clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-build-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target gallery
+cmake --build build -j"$(nproc)" --target gallery companion_page
 
 # On Linux the profile folder is the home folder unless told otherwise.
 export USERPROFILE="${USERPROFILE:-$HOME}"

@@ -5,11 +5,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-build-deps.sh --tests
+bash scripts/install-page-test-deps.sh
+
+# The tests bind the fixed port 6789. Where the system allows it they run in a private network
+# namespace, so that a gallery already running on this machine neither disturbs them nor is
+# disturbed by them.
+isolated() {
+  if unshare -n true 2>/dev/null && command -v ip >/dev/null; then
+    unshare -n sh -c 'ip link set lo up && exec "$@"' isolated "$@"
+  else
+    "$@"
+  fi
+}
 
 jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DGALLERY_BENCHMARKS=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+isolated ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any report aborts the program that made it; the black-box tests
@@ -18,7 +30,8 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLERY_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# The browser tests of the page are left out: they check the page, and read no server output.
+isolated ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E page_browser
 
 # Fuzzing: each libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
 # for about a minute. The corpus each grows, and any crashing input, stay in build-fuzz/.

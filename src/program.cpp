@@ -24,6 +24,9 @@ int main() {
 
         const gallery::Endpoint start_server{gallery::main, "localhost", 6789};
 
+        // Opened before the endpoint listens: the page keeps trying until it does.
+        gallery::open_companion_page();
+
         boost::asio::io_context context(1);
         gallery::listen(context, start_server);
         context.run();

@@ -114,23 +114,18 @@ TEST_F(ImageViewerTest, PreviewIsTheFirstMatchingNameInTheSystemsOrder) {
 }
 
 TEST_F(ImageViewerTest, FolderNamedLikeAPictureGivesAFolderThenAnImageEntry) {
-    file("album.jpg/x.png");
-    const auto document = listing(root);
+    file("Outer/album.jpg/x.png");
+    const auto document = listing(root / "Outer");
     ASSERT_EQ(document.size(), 2u);
     EXPECT_EQ(document[0]["type"], "folder");
-    EXPECT_EQ(document[0]["preview"], (root / "album.jpg/x.png").string());
+    EXPECT_EQ(document[0]["preview"], (root / "Outer/album.jpg/x.png").string());
     EXPECT_EQ(document[1]["type"], "image");
-    EXPECT_EQ(document[1]["fullpath"], (root / "album.jpg").string());
+    EXPECT_EQ(document[1]["fullpath"], (root / "Outer/album.jpg").string());
 
-    // Listed one level up, the folder itself can be its parent's preview.
-    const auto parent = json::parse(ImageViewer(root.parent_path()).get());
-    bool found = false;
-    for (const auto& entry : parent)
-        if (entry["name"] == root.filename().string()) {
-            EXPECT_EQ(entry["preview"], (root / "album.jpg").string());
-            found = true;
-        }
-    EXPECT_TRUE(found);
+    // Listed one level up, the folder itself is its parent's preview.
+    const auto parent = listing(root);
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_EQ(parent[0]["preview"], (root / "Outer/album.jpg").string());
 }
 
 TEST_F(ImageViewerTest, PictureTestLooksAtTheFullPath) {

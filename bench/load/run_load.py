@@ -73,7 +73,14 @@ def main():
         holiday = make_desktop(profile / "Desktop")
         expected = expected_document(str(holiday))
         (Path(scratch) / "expected.json").write_text(expected)
-        env = dict(os.environ, USERPROFILE=str(profile))
+        # A launcher that does nothing: the service opens its page at start-up.
+        launchers = Path(scratch) / "launchers"
+        launchers.mkdir()
+        for name in ("xdg-open", "open"):
+            (launchers / name).write_text("#!/bin/sh\nexit 0\n")
+            (launchers / name).chmod(0o755)
+        env = dict(os.environ, USERPROFILE=str(profile),
+                   PATH=f"{launchers}:{os.environ.get('PATH', '/usr/bin:/bin')}")
         server = subprocess.Popen([str(build / "gallery")], env=env, cwd=scratch,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         try:

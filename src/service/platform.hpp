@@ -22,6 +22,11 @@ std::filesystem::path full_path(const std::filesystem::path& p);
 /// Whether two path components name the same entry, compared as the file system compares names.
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
 
+/// Hands "index.html" in the working directory to the desktop's default application for it,
+/// once, without a command interpreter. Waits a few seconds at most for the launcher to return
+/// and ignores its outcome: a missing launcher or page changes nothing.
+void open_companion_page();
+
 /// Writes one line to standard output and flushes it, so that the line shows at once
 /// whether the output is a console, a pipe or a file.
 void write_line(std::string_view text);

@@ -98,8 +98,19 @@ class Server:
             f"the program died of signal {-self.process.returncode}:\n{stderr}")
 
 
+def quiet_launchers():
+    """A folder whose launchers do nothing, so no test opens a browser on the developer's desktop."""
+    folder = Path(tempfile.gettempdir()) / "gallery-test-launchers"
+    folder.mkdir(exist_ok=True)
+    for name in ["xdg-open", "open"]:
+        (folder / name).write_text("#!/bin/sh\nexit 0\n")
+        (folder / name).chmod(0o755)
+    return folder
+
+
 def base_env(**values):
     env = {k: v for k, v in os.environ.items() if k != "USERPROFILE"}
+    env["PATH"] = f"{quiet_launchers()}:{env.get('PATH', '/usr/bin:/bin')}"
     env.update(values)
     return env
 

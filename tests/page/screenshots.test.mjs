@@ -1,0 +1,113 @@
+// Screenshots of the main views for a person to look at, written to tests/page/artifacts/.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+
+let profile, server, browser, out;
+
+// A Desktop that looks like someone's: a few albums and loose pictures in both formats.
+function showcaseTree() {
+  const album = (hue, n) => {
+    const t = {};
+    for (let i = 1; i <= n; i++) {
+      const wide = i % 3 !== 0;
+      t[`IMG_${1000 + i}.${i % 2 ? "jpg" : "png"}`] = [i % 2 ? "jpeg" : "png", wide ? 480 : 320, wide ? 320 : 480, hue + i * 23];
+    }
+    return t;
+  };
+  return {
+    "Summer in Lisbon/": { ...album(10, 14), "Day trip to Sintra/": album(120, 5) },
+    "Family/": album(200, 9),
+    "Mountains 2024/": album(160, 7),
+    "Scans/": {},
+    "Garden.png": ["png", 1600, 1000, 95],
+    "Harbour at dusk.jpg": ["jpeg", 640, 400, 230],
+    "Old notes.png.txt": "a text file with a picture-like name",
+    "Portrait.png": ["png", 400, 560, 300],
+  };
+}
+
+before(async () => {
+  profile = makeProfile(showcaseTree());
+  server = await startGallery(profile);
+  browser = await launchBrowser();
+  out = ensureArtifacts();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+  removeDir(profile);
+});
+
+async function settled(page) {
+  await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile, #folders .card.has-img")]
+    .every((t) => t.classList.contains("ok") || t.classList.contains("bad")));
+  await page.evaluate(() => document.fonts.ready);
+  await page.waitForTimeout(350); // fade-in of the tiles
+}
+
+async function shot(page, name) {
+  const file = path.join(out, name);
+  await page.screenshot({ path: file });
+  assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
+}
+
+const views = [
+  { name: "desktop-light.png", scheme: "light", viewport: { width: 1280, height: 800 }, hash: "" , key: "" },
+  { name: "desktop-dark.png", scheme: "dark", viewport: { width: 1280, height: 800 }, hash: "", key: "" },
+  { name: "album-light.png", scheme: "light", viewport: { width: 1280, height: 800 }, hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
+  { name: "album-dark-wide.png", scheme: "dark", viewport: { width: 1920, height: 1080 }, hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
+  { name: "phone-light.png", scheme: "light", viewport: { width: 390, height: 844 }, hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
+  { name: "phone-dark.png", scheme: "dark", viewport: { width: 390, height: 844 }, hash: "", key: "" },
+];
+
+for (const v of views) {
+  test(`screenshot ${v.name}`, async () => {
+    const { context, page } = await openGallery(browser, v.hash, { viewport: v.viewport, colorScheme: v.scheme });
+    await shown(page, v.key);
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), v.scheme === "dark");
+    await shot(page, v.name);
+    await context.close();
+  });
+}
+
+test("screenshots of the viewer, the help and the messages", async () => {
+  const { context, page } = await openGallery(browser, "#/?view=Garden.png", { viewport: { width: 1280, height: 800 } });
+  await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+  await page.waitForTimeout(300);
+  await shot(page, "viewer.png");
+  await page.keyboard.press("1");
+  await page.waitForTimeout(300);
+  await shot(page, "viewer-actual-size.png");
+  await page.keyboard.press("?");
+  await shot(page, "help.png");
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("Escape");
+  await page.evaluate(() => { location.hash = "#/Gone"; });
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "refused");
+  await shot(page, "cannot-show.png");
+  await page.evaluate(() => { location.hash = "#/Scans"; });
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "empty");
+  await shot(page, "empty.png");
+  await context.close();
+  await server.stop();
+  server = null;
+  const down = await openGallery(browser, "", { viewport: { width: 1280, height: 800 }, colorScheme: "dark" });
+  await down.page.waitForFunction(() => document.getElementById("main").dataset.state === "down");
+  await shot(down.page, "service-down.png");
+  await down.context.close();
+});
+
+test("screenshot of the viewer at phone width", async () => {
+  server ??= await startGallery(profile);
+  const { context, page } = await openGallery(browser, "#/Summer%20in%20Lisbon?view=IMG_1003.jpg",
+    { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, colorScheme: "dark" });
+  await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+  await page.waitForTimeout(300);
+  await shot(page, "viewer-phone.png");
+  await context.close();
+});

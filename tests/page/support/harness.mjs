@@ -1,0 +1,171 @@
+// Runs the real gallery binary against a temporary profile folder and drives the real page
+// in headless Chromium.
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+import { png, jpeg, paint } from "./pictures.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, "..", "..", "..");
+export const pageFile = path.join(repoRoot, "page", "index.html");
+export const artifacts = path.join(repoRoot, "tests", "page", "artifacts");
+export const PORT = 6789;
+
+export function galleryBin() {
+  const bin = process.env.GALLERY_BIN || path.join(repoRoot, "build", "gallery");
+  if (!fs.existsSync(bin)) throw new Error(`gallery binary not found at ${bin}; build it or set GALLERY_BIN`);
+  return bin;
+}
+
+// The page as users open it: straight from disk.
+export function pageUrl(hash = "") {
+  return pathToFileURL(pageFile).href + hash;
+}
+
+export function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `gallery-${prefix}-`));
+}
+
+function canConnect(host) {
+  return new Promise((resolve) => {
+    const s = net.connect({ host, port: PORT });
+    s.once("connect", () => { s.destroy(); resolve(true); });
+    s.once("error", () => resolve(false));
+    s.setTimeout(1000, () => { s.destroy(); resolve(false); });
+  });
+}
+
+export async function portOpen() {
+  const [v4, v6] = await Promise.all([canConnect("127.0.0.1"), canConnect("::1")]);
+  return v4 || v6;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(cond, ms, what) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await cond()) return;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// Starts build/gallery with USERPROFILE=profile in an empty working folder and waits until
+// port 6789 accepts connections. Another run may hold the port for a while; wait it out.
+export async function waitForFreePort() {
+  await waitFor(async () => !(await portOpen()), 180000, `port ${PORT} to be free`);
+}
+
+export async function startGallery(profile) {
+  await waitForFreePort();
+  const cwd = tempDir("cwd");
+  const child = spawn(galleryBin(), [], {
+    cwd,
+    env: { ...process.env, USERPROFILE: profile },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const server = { child, cwd, stdout: "", stderr: "", exited: false };
+  child.stdout.on("data", (d) => (server.stdout += d));
+  child.stderr.on("data", (d) => (server.stderr += d));
+  child.once("exit", () => (server.exited = true));
+  try {
+    await waitFor(async () => {
+      if (server.exited) throw new Error(`gallery exited early: ${server.stderr}`);
+      return portOpen();
+    }, 15000, "the gallery service to listen");
+    // A process that lost the port to another listener ends at once; make sure it is ours.
+    await sleep(150);
+    if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
+  } catch (e) {
+    child.kill("SIGKILL");
+    throw e;
+  }
+  server.stop = async () => {
+    if (!server.exited) {
+      const gone = new Promise((r) => child.once("exit", r));
+      child.kill("SIGTERM");
+      await Promise.race([gone, sleep(3000)]);
+      if (!server.exited) child.kill("SIGKILL");
+    }
+    await waitFor(async () => !(await portOpen()), 5000, `port ${PORT} to close`);
+    fs.rmSync(cwd, { recursive: true, force: true });
+  };
+  return server;
+}
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      const p = execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+      if (p) return p;
+    } catch { /* not on PATH */ }
+  }
+  throw new Error("chromium not found on PATH; run scripts/install-page-test-deps.sh");
+}
+
+export async function launchBrowser() {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+}
+
+// Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.
+export function writePicture(file, kind, w, h, hue) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, kind === "png" ? png(w, h, paint(hue, w, h)) : jpeg(w, h, paint(hue, w, h)));
+}
+
+// A profile folder whose Desktop holds the given tree. Keys ending in "/" are folders (their
+// value a subtree); other keys are files whose value is ["png"|"jpeg", w, h, hue] or text.
+export function makeProfile(tree) {
+  const profile = tempDir("profile");
+  const build = (dir, t) => {
+    fs.mkdirSync(dir, { recursive: true });
+    for (const [name, v] of Object.entries(t)) {
+      if (name.endsWith("/")) build(path.join(dir, name.slice(0, -1)), v);
+      else if (typeof v === "string") fs.writeFileSync(path.join(dir, name), v);
+      else writePicture(path.join(dir, name), v[0], v[1], v[2], v[3]);
+    }
+  };
+  build(path.join(profile, "Desktop"), tree);
+  return profile;
+}
+
+export function removeDir(dir) {
+  if (dir) fs.rmSync(dir, { recursive: true, force: true });
+}
+
+// One browser page on the gallery page, with the service's listing in view.
+export async function openGallery(browser, hash = "", options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => { page.errors = (page.errors || []).concat(String(e)); });
+  await page.goto(pageUrl(hash));
+  return { context, page };
+}
+
+// Resolves when the folder at key (segments joined by "/") is on screen.
+export async function shown(page, key) {
+  await page.waitForFunction((k) => {
+    const m = document.getElementById("main");
+    return m.dataset.folder === k && m.getAttribute("aria-busy") !== "true";
+  }, key);
+}
+
+// Names of the picture tiles on screen, in order.
+export function tileNames(page, selector = "#pics .tile") {
+  return page.$$eval(selector, (els) => els
+    .sort((a, b) => a.dataset.index - b.dataset.index)
+    .map((e) => e.title));
+}
+
+export function ensureArtifacts() {
+  fs.mkdirSync(artifacts, { recursive: true });
+  return artifacts;
+}

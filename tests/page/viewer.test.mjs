@@ -1,0 +1,256 @@
+// The picture viewer: keys, history, zoom, slideshow, touch and focus.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown } from "./support/harness.mjs";
+import { viewerTree } from "./support/fixtures.mjs";
+
+let profile, server, browser;
+
+before(async () => {
+  profile = makeProfile(viewerTree());
+  server = await startGallery(profile);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+  removeDir(profile);
+});
+
+// What the viewer shows right now.
+const viewerState = (page) => page.evaluate(() => {
+  const v = document.getElementById("viewer");
+  const img = document.getElementById("v-img");
+  return {
+    open: v.open,
+    modal: v.matches(":modal"),
+    count: document.getElementById("v-count").textContent,
+    name: document.getElementById("v-name").textContent,
+    hash: decodeURIComponent(location.hash),
+    loaded: img.classList.contains("ok") && img.naturalWidth > 0,
+    message: !document.getElementById("v-msg").hidden,
+    width: img.getBoundingClientRect().width,
+    natural: img.naturalWidth,
+    zoom: document.getElementById("v-zoom").textContent,
+  };
+});
+
+const settledOn = (page, name) => page.waitForFunction((n) => {
+  const img = document.getElementById("v-img");
+  return document.getElementById("v-name").textContent === n &&
+    ((img.classList.contains("ok") && img.naturalWidth > 0) || !document.getElementById("v-msg").hidden);
+}, name);
+
+async function openShots(hash = "#/Shots") {
+  const opened = await openGallery(browser, hash);
+  await shown(opened.page, "Shots");
+  return opened;
+}
+
+test("click opens a picture; arrows, Home and End move; the hash follows", async () => {
+  const { context, page } = await openShots();
+  await page.click("#pics .tile[title='s2.jpg']");
+  await settledOn(page, "s2.jpg");
+  let s = await viewerState(page);
+  assert.deepEqual([s.open, s.modal, s.count, s.hash, s.loaded], [true, true, "2 / 5", "#/Shots?view=s2.jpg", true]);
+  const keys = [
+    ["ArrowRight", "s3.png", "3 / 5"],
+    ["ArrowRight", "s4.png", "4 / 5"],
+    ["End", "s5.jpeg", "5 / 5"],
+    ["ArrowRight", "s1.png", "1 / 5"],
+    ["ArrowLeft", "s5.jpeg", "5 / 5"],
+    ["Home", "s1.png", "1 / 5"],
+  ];
+  for (const [key, name, count] of keys) {
+    await page.keyboard.press(key);
+    await settledOn(page, name);
+    s = await viewerState(page);
+    assert.equal(s.count, count, key);
+    assert.equal(s.hash, `#/Shots?view=${name}`, key);
+  }
+  await context.close();
+});
+
+test("a picture that cannot be loaded shows a message, not a broken image", async () => {
+  const { context, page } = await openShots("#/Shots?view=s4.png");
+  await settledOn(page, "s4.png");
+  const s = await viewerState(page);
+  assert.equal(s.open, true);
+  assert.equal(s.message, true);
+  assert.equal(s.loaded, false);
+  assert.equal(await page.evaluate(() => document.getElementById("v-img").hasAttribute("src")), false);
+  await context.close();
+});
+
+test("Esc, the close button and the Back button close the viewer and return to the picture", async () => {
+  const { context, page } = await openShots();
+  const focusedTile = () => page.evaluate(() => document.activeElement.classList.contains("tile") ? document.activeElement.title : null);
+  const ways = [
+    ["Escape", async () => page.keyboard.press("Escape")],
+    ["close button", async () => page.click("#v-close")],
+    ["Back button", async () => page.goBack()],
+  ];
+  for (const [how, close] of ways) {
+    await page.focus("#pics .tile[title='s1.png']");
+    await page.keyboard.press("Enter");
+    await settledOn(page, "s1.png");
+    await page.keyboard.press("ArrowRight");
+    await settledOn(page, "s2.jpg");
+    await close();
+    await page.waitForFunction(() => !document.getElementById("viewer").open && !location.hash.includes("view="));
+    assert.equal(await page.evaluate(() => location.hash), "#/Shots", how);
+    assert.equal(await focusedTile(), "s2.jpg", `${how}: focus is on the picture that was open`);
+  }
+  // The Back button left the viewer; Forward opens it again.
+  await page.goForward();
+  await settledOn(page, "s2.jpg");
+  assert.equal((await viewerState(page)).open, true);
+  await context.close();
+});
+
+test("a link to a picture opens it, also after a reload", async () => {
+  const { context, page } = await openShots("#/Shots?view=s5.jpeg");
+  await settledOn(page, "s5.jpeg");
+  assert.equal((await viewerState(page)).count, "5 / 5");
+  await page.reload();
+  await settledOn(page, "s5.jpeg");
+  assert.equal((await viewerState(page)).open, true);
+  // A name that is not in the folder leaves the folder open without the viewer.
+  await page.evaluate(() => { location.hash = "#/Shots?view=nothere.png"; });
+  await page.waitForFunction(() => location.hash === "#/Shots" && !document.getElementById("viewer").open);
+  await context.close();
+});
+
+test("zoom: actual size, fit, plus and minus, double-click and the wheel", async () => {
+  const { context, page } = await openShots("#/Shots?view=s3.png");
+  await settledOn(page, "s3.png");
+  const fit = await viewerState(page);
+  assert.equal(fit.natural, 1800);
+  assert.ok(fit.width < 1280 && fit.width > 500, `fitted width ${fit.width}`);
+  assert.equal(fit.zoom, "Fit");
+  const width = async () => (await viewerState(page)).width;
+  const steps = [
+    ["1", (w) => Math.abs(w - 1800) < 1],
+    ["0", (w) => Math.abs(w - fit.width) < 1],
+    ["+", (w) => w > fit.width * 1.2],
+    ["-", (w) => Math.abs(w - fit.width) < 1],
+  ];
+  for (const [key, ok] of steps) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(50);
+    const w = await width();
+    assert.ok(ok(w), `after ${key}: width ${w}`);
+  }
+  await page.dblclick("#stage", { position: { x: 640, y: 400 } });
+  assert.ok(Math.abs((await width()) - 1800) < 1, "double-click shows actual size");
+  assert.equal((await viewerState(page)).zoom, "100%");
+  // A zoomed picture can be dragged.
+  const before = await page.$eval("#v-img", (i) => i.getBoundingClientRect().left);
+  await page.mouse.move(640, 400);
+  await page.mouse.down();
+  await page.mouse.move(840, 450, { steps: 5 });
+  await page.mouse.up();
+  const after = await page.$eval("#v-img", (i) => i.getBoundingClientRect().left);
+  assert.ok(Math.abs(after - before - 200) < 2, `panned by ${after - before}`);
+  await page.dblclick("#stage", { position: { x: 640, y: 400 } });
+  assert.ok(Math.abs((await width()) - fit.width) < 1, "second double-click fits again");
+  await page.mouse.move(640, 400);
+  await page.mouse.wheel(0, -300);
+  await page.waitForFunction((w) => document.getElementById("v-img").getBoundingClientRect().width > w * 1.2, fit.width);
+  await context.close();
+});
+
+test("slideshow with a chosen interval and shuffle; space starts and stops it", async () => {
+  const { context, page } = await openShots("#/Shots?view=s1.png");
+  await settledOn(page, "s1.png");
+  await page.selectOption("#v-interval", "1");
+  await page.focus("#stage");
+  await page.keyboard.press(" ");
+  assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true");
+  const t0 = Date.now();
+  await settledOn(page, "s2.jpg");
+  await settledOn(page, "s3.png");
+  const ms = Date.now() - t0;
+  console.log(`# slideshow: two steps at a 1 s interval took ${ms} ms`);
+  assert.equal((await viewerState(page)).hash, "#/Shots?view=s3.png");
+  await page.keyboard.press(" ");
+  assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "false");
+  const stoppedAt = (await viewerState(page)).name;
+  await page.waitForTimeout(1500);
+  assert.equal((await viewerState(page)).name, stoppedAt, "stopped slideshow stays");
+  await page.keyboard.press("s");
+  assert.equal(await page.getAttribute("#v-shuffle", "aria-pressed"), "true");
+  await page.keyboard.press(" ");
+  const seen = new Set([stoppedAt]);
+  for (let i = 0; i < 4; i++) {
+    const prev = (await viewerState(page)).name;
+    await page.waitForFunction((p) => document.getElementById("v-name").textContent !== p, prev);
+    seen.add((await viewerState(page)).name);
+  }
+  // Shuffle deals every picture once before repeating one.
+  assert.equal(seen.size, 5, [...seen].join());
+  await page.keyboard.press("s");
+  assert.equal(await page.getAttribute("#v-shuffle", "aria-pressed"), "false");
+  await context.close();
+});
+
+test("the viewer is a modal dialog that keeps focus inside, and f asks for fullscreen", async () => {
+  const { context, page } = await openShots("#/Shots?view=s1.png");
+  await settledOn(page, "s1.png");
+  for (let i = 0; i < 16; i++) {
+    await page.keyboard.press(i % 5 === 4 ? "Shift+Tab" : "Tab");
+    const inside = await page.evaluate(() => document.getElementById("viewer").contains(document.activeElement));
+    assert.ok(inside, `focus inside after ${i + 1} presses`);
+  }
+  await page.focus("#stage");
+  await page.keyboard.press("f");
+  await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById("v-full").getAttribute("aria-pressed") === "true");
+  await page.keyboard.press("f");
+  await page.waitForFunction(() => document.fullscreenElement === null && document.getElementById("v-full").getAttribute("aria-pressed") === "false");
+  // The help opens over the viewer and the viewer is still there afterwards.
+  await page.keyboard.press("?");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  await page.keyboard.press("Escape");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  assert.equal((await viewerState(page)).open, true);
+  await context.close();
+});
+
+test("the neighbours of the open picture are loaded ahead", async () => {
+  const { context, page } = await openShots();
+  // Every tile has finished, so later requests come from the viewer alone.
+  await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile")].every((t) => t.matches(".ok, .bad")));
+  const client = await context.newCDPSession(page);
+  await client.send("Network.enable");
+  await client.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const requested = [];
+  client.on("Network.requestWillBeSent", (e) => requested.push(decodeURIComponent(e.request.url)));
+  await page.click("#pics .tile[title='s3.png']");
+  await settledOn(page, "s3.png");
+  await new Promise((r) => setTimeout(r, 200));
+  const names = requested.map((u) => u.split("/").pop());
+  assert.deepEqual([...new Set(names)].sort(), ["s2.jpg", "s3.png", "s4.png"]);
+  await context.close();
+});
+
+test("swiping on a touch screen moves between pictures", async () => {
+  const { context, page } = await openGallery(browser, "#/Shots?view=s2.jpg", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  await settledOn(page, "s2.jpg");
+  const client = await context.newCDPSession(page);
+  const swipe = async (x0, x1) => {
+    const y = 420;
+    await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x0, y }] });
+    for (let i = 1; i <= 6; i++) {
+      await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x0 + ((x1 - x0) * i) / 6, y: y + i }] });
+    }
+    await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  };
+  await swipe(320, 80);
+  await settledOn(page, "s3.png");
+  await swipe(80, 320);
+  await settledOn(page, "s2.jpg");
+  await swipe(80, 320);
+  await settledOn(page, "s1.png");
+  await context.close();
+});

@@ -34,15 +34,22 @@ cmake --build build-sanitize -j"$jobs"
 isolated ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E page_browser
 
 # Fuzzing: each libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
-# for about a minute. The corpus each grows, and any crashing input, stay in build-fuzz/.
+# for about a minute. The corpus each grows, its log and any failing input stay in build-fuzz/.
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DGALLERY_WARNINGS_AS_ERRORS=ON
 cmake --build build-fuzz -j"$jobs"
 for target in request_decision json_string; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
-  options=(-max_total_time=60 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-")
+  options=(-max_total_time=60 -artifact_prefix="build-fuzz/$target-")
   if [ -f "fuzz/$target.dict" ]; then
     options+=(-dict="fuzz/$target.dict")
   fi
-  "build-fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/seeds/$target"
+  # libFuzzer reports every input that grows the corpus: keep that in a log, show the outcome.
+  log="build-fuzz/$target.log"
+  if ! "build-fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/seeds/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzzing $target found a fault; the input that shows it is in build-fuzz/" >&2
+    exit 1
+  fi
+  echo "fuzzing $target: $(grep -E '^Done ' "$log")"
 done

@@ -1,7 +1,7 @@
 // Browsing the fixture Desktop through the real page and the real gallery service.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown, tileNames } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, tileNames } from "./support/harness.mjs";
 import { desktopTree, TRICKY, HOSTILE, ODD_FOLDER } from "./support/fixtures.mjs";
 
 let profile, server, browser;
@@ -51,8 +51,7 @@ test("the Desktop shows folder cards with loaded previews and a neutral tile for
   await page.waitForFunction(() => document.querySelector("#pics .tile img").naturalWidth > 0);
   assert.equal(await page.textContent("#counts"), "5 folders · 1 picture");
   assert.deepEqual(await crumbs(page), ["Desktop"]);
-  assert.deepEqual(page.errors, undefined);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("clicking folder cards and breadcrumbs moves through the folders", async () => {
@@ -73,7 +72,7 @@ test("clicking folder cards and breadcrumbs moves through the folders", async ()
     assert.deepEqual(await crumbs(page), s.crumbs);
     assert.equal(await page.textContent("#title"), s.crumbs[s.crumbs.length - 1]);
   }
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("a folder's pictures load from file URLs, odd names included, and a non-picture shows its name", async () => {
@@ -105,7 +104,7 @@ test("a folder's pictures load from file URLs, odd names included, and a non-pic
   assert.match(notes.text, /notes\.png\.txt/);
   assert.match(notes.text, /Can't show this picture/);
   assert.equal(await page.textContent("#counts"), "3 folders · 4 pictures");
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the hash names the folder: direct links, back and forward", async () => {
@@ -136,7 +135,7 @@ test("the hash names the folder: direct links, back and forward", async () => {
   await shown(page, ODD_FOLDER);
   assert.deepEqual(await tileNames(page), ["in.png"]);
   await page.waitForFunction(() => document.querySelector("#pics .tile img").naturalWidth === 50);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("sorting by name, natural order and the filter box", async () => {
@@ -166,7 +165,7 @@ test("sorting by name, natural order and the filter box", async () => {
   await page.reload();
   await shown(page, "Holiday/Day1");
   assert.deepEqual(await tileNames(page), ["IMG_10.jpg", "IMG_2.jpg", "IMG_1.jpg", "beach.png"]);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("folders that cannot be shown, and an empty folder, say so", async () => {
@@ -191,7 +190,7 @@ test("folders that cannot be shown, and an empty folder, say so", async () => {
   await page.click("#state-actions >> text=Up one folder");
   await shown(page, "Holiday");
   assert.equal(await page.evaluate(() => location.hash), "#/Holiday");
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("coming back up to a folder restores where it was scrolled to", async () => {
@@ -211,7 +210,7 @@ test("coming back up to a folder restores where it was scrolled to", async () =>
   await page.goBack();
   await shown(page, "Many");
   assert.equal(await page.evaluate(() => Math.round(window.scrollY)), 700);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the keyboard moves through the grid, opens folders and goes back up", async () => {
@@ -226,6 +225,18 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   await page.keyboard.press("ArrowLeft");
   assert.equal(await focused(), ODD_FOLDER);
   await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await focused(), "top.png");
+  // Changing the order redraws the grid; the keys keep working from the same grid.
+  await page.keyboard.press("o");
+  assert.equal(await page.inputValue("#sort"), "desc");
+  assert.equal(await focused(), "top.png");
+  await page.keyboard.press("ArrowUp");
+  assert.equal(await focused(), "Work");
+  await page.keyboard.press("o");
+  await page.keyboard.press("o");
+  assert.equal(await page.inputValue("#sort"), "asc");
+  await page.focus("#folders .card[title='Empty']");
   await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "top.png");
   await page.keyboard.press("ArrowUp");
@@ -251,5 +262,5 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   const before = await page.evaluate(() => document.documentElement.classList.contains("dark"));
   await page.keyboard.press("t");
   assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), !before);
-  await context.close();
+  await closeGallery({ context, page });
 });

@@ -3,7 +3,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, removeDir, openGallery, shown, tempDir } from "./support/harness.mjs";
+import { startGallery, launchBrowser, removeDir, openGallery, closeGallery, shown, tempDir } from "./support/harness.mjs";
 import { png, paint } from "./support/pictures.mjs";
 
 const COUNT = 20000;
@@ -118,7 +118,7 @@ test("20,000 pictures: the first ones show quickly and the number of img element
   await page.waitForFunction(() => document.activeElement.title === "IMG_1.png");
   assert.equal(await page.evaluate(() => Math.round(window.scrollY)), 0);
   assert.ok((await imgCount(page)) < 400);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the filter narrows 20,000 pictures as you type", async () => {
@@ -128,5 +128,5 @@ test("the filter narrows 20,000 pictures as you type", async () => {
   await page.waitForFunction(() => document.getElementById("pics-title").textContent === "Pictures · 11");
   const names = await page.$$eval("#pics .tile", (els) => els.sort((a, b) => a.dataset.index - b.dataset.index).map((e) => e.title));
   assert.deepEqual(names, ["IMG_1999.png", ...Array.from({ length: 10 }, (_, i) => `IMG_1999${i}.png`)]);
-  await context.close();
+  await closeGallery({ context, page });
 });

@@ -3,7 +3,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
 
 let profile, server, browser, out;
 
@@ -71,7 +71,7 @@ for (const v of views) {
     await settled(page);
     assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), v.scheme === "dark");
     await shot(page, v.name);
-    await context.close();
+    await closeGallery({ context, page });
   });
 }
 
@@ -93,13 +93,13 @@ test("screenshots of the viewer, the help and the messages", async () => {
   await page.evaluate(() => { location.hash = "#/Scans"; });
   await page.waitForFunction(() => document.getElementById("main").dataset.state === "empty");
   await shot(page, "empty.png");
-  await context.close();
+  await closeGallery({ context, page });
   await server.stop();
   server = null;
   const down = await openGallery(browser, "", { viewport: { width: 1280, height: 800 }, colorScheme: "dark" });
   await down.page.waitForFunction(() => document.getElementById("main").dataset.state === "down");
   await shot(down.page, "service-down.png");
-  await down.context.close();
+  await closeGallery(down);
 });
 
 test("screenshot of the viewer at phone width", async () => {
@@ -109,5 +109,5 @@ test("screenshot of the viewer at phone width", async () => {
   await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
   await page.waitForTimeout(300);
   await shot(page, "viewer-phone.png");
-  await context.close();
+  await closeGallery({ context, page });
 });

@@ -1,7 +1,7 @@
 // The page before the service listens, when it stops, and when it comes back.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown, tileNames, waitForFreePort } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, tileNames, waitForFreePort } from "./support/harness.mjs";
 
 let profile, server, browser;
 
@@ -34,7 +34,7 @@ test("without the service the page says it is not running, then recovers when it
   console.log(`# recovered ${Date.now() - t0} ms after the service was started`);
   assert.deepEqual(await tileNames(page), ["t1.png"]);
   assert.equal(await stateOf(page), "ready");
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the service going away while browsing shows the message and the page comes back", async () => {
@@ -51,5 +51,5 @@ test("the service going away while browsing shows the message and the page comes
   // The page keeps trying by itself and shows the folder that was asked for.
   await shown(page, "Trip");
   assert.deepEqual(await tileNames(page), ["t1.png"]);
-  await context.close();
+  await closeGallery({ context, page });
 });

@@ -1,7 +1,7 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, shown } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 let profile, server, browser;
@@ -69,7 +69,7 @@ test("click opens a picture; arrows, Home and End move; the hash follows", async
     assert.equal(s.count, count, key);
     assert.equal(s.hash, `#/Shots?view=${name}`, key);
   }
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("a picture that cannot be loaded shows a message, not a broken image", async () => {
@@ -80,7 +80,7 @@ test("a picture that cannot be loaded shows a message, not a broken image", asyn
   assert.equal(s.message, true);
   assert.equal(s.loaded, false);
   assert.equal(await page.evaluate(() => document.getElementById("v-img").hasAttribute("src")), false);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("Esc, the close button and the Back button close the viewer and return to the picture", async () => {
@@ -106,7 +106,7 @@ test("Esc, the close button and the Back button close the viewer and return to t
   await page.goForward();
   await settledOn(page, "s2.jpg");
   assert.equal((await viewerState(page)).open, true);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("a link to a picture opens it, also after a reload", async () => {
@@ -119,7 +119,7 @@ test("a link to a picture opens it, also after a reload", async () => {
   // A name that is not in the folder leaves the folder open without the viewer.
   await page.evaluate(() => { location.hash = "#/Shots?view=nothere.png"; });
   await page.waitForFunction(() => location.hash === "#/Shots" && !document.getElementById("viewer").open);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("zoom: actual size, fit, plus and minus, double-click and the wheel", async () => {
@@ -158,7 +158,7 @@ test("zoom: actual size, fit, plus and minus, double-click and the wheel", async
   await page.mouse.move(640, 400);
   await page.mouse.wheel(0, -300);
   await page.waitForFunction((w) => document.getElementById("v-img").getBoundingClientRect().width > w * 1.2, fit.width);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("slideshow with a chosen interval and shuffle; space starts and stops it", async () => {
@@ -192,7 +192,7 @@ test("slideshow with a chosen interval and shuffle; space starts and stops it", 
   assert.equal(seen.size, 5, [...seen].join());
   await page.keyboard.press("s");
   assert.equal(await page.getAttribute("#v-shuffle", "aria-pressed"), "false");
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the viewer is a modal dialog that keeps focus inside, and f asks for fullscreen", async () => {
@@ -214,7 +214,7 @@ test("the viewer is a modal dialog that keeps focus inside, and f asks for fulls
   await page.keyboard.press("Escape");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
   assert.equal((await viewerState(page)).open, true);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("the neighbours of the open picture are loaded ahead", async () => {
@@ -231,7 +231,7 @@ test("the neighbours of the open picture are loaded ahead", async () => {
   await new Promise((r) => setTimeout(r, 200));
   const names = requested.map((u) => u.split("/").pop());
   assert.deepEqual([...new Set(names)].sort(), ["s2.jpg", "s3.png", "s4.png"]);
-  await context.close();
+  await closeGallery({ context, page });
 });
 
 test("swiping on a touch screen moves between pictures", async () => {
@@ -252,5 +252,5 @@ test("swiping on a touch screen moves between pictures", async () => {
   await settledOn(page, "s2.jpg");
   await swipe(80, 320);
   await settledOn(page, "s1.png");
-  await context.close();
+  await closeGallery({ context, page });
 });

@@ -83,6 +83,7 @@ export async function startGallery(profile) {
     if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
   } catch (e) {
     child.kill("SIGKILL");
+    fs.rmSync(cwd, { recursive: true, force: true });
     throw e;
   }
   server.stop = async () => {
@@ -145,9 +146,17 @@ export function removeDir(dir) {
 export async function openGallery(browser, hash = "", options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
   const page = await context.newPage();
-  page.on("pageerror", (e) => { page.errors = (page.errors || []).concat(String(e)); });
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(String(e)));
   await page.goto(pageUrl(hash));
   return { context, page };
+}
+
+// Closes a page opened with openGallery; the page's script must not have thrown meanwhile.
+export async function closeGallery({ context, page }) {
+  const errors = page.errors;
+  await context.close();
+  if (errors.length) throw new Error(`the page threw: ${errors.join("; ")}`);
 }
 
 // Resolves when the folder at key (segments joined by "/") is on screen.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds with warnings as errors and runs every test; then runs
-# the unit and black-box tests again under the sanitizers, and each fuzz target for a minute.
+# Installs what the tests need, builds with warnings as errors and runs every test, for Linux
+# and for Windows under Wine; then runs the Linux unit and black-box tests again under the
+# sanitizers, and each fuzz target for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,19 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DGALLERY_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 isolated ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Windows program. gallery.exe, the Windows unit tests and the launch helper are
+# cross-built with mingw-w64 into build-windows/, gallery.exe is packed into the ZIP and its
+# contents checked, and then CTest runs every Windows test under Wine: the unit tests and
+# gallery.exe end to end from Linux. One Wine prefix, made in a temporary folder, serves the
+# whole run. Wine's sockets belong to its wineserver, so the server starts inside the private
+# network namespace too.
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON
+cmake --build build-windows -j"$jobs"
+cmake --build build-windows --target package
+bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
+isolated bash tests/windows/ctest_under_wine.sh build-windows -j"$jobs"
 
 # Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any report aborts the program that made it; the black-box tests

@@ -13,11 +13,12 @@
 
 int main() {
     try {
+        gallery::prepare_console();
         const auto profile = gallery::profile_folder();
         if (!profile) {
             std::cerr << "gallery: the environment variable USERPROFILE is not set. Set it to "
-                         "your profile folder, the one that holds your Desktop folder (for "
-                         "example: USERPROFILE=\"$HOME\" gallery), and start gallery again.\n";
+                         "your profile folder, the one that holds your Desktop folder, and start "
+                         "gallery again.\n";
             return EXIT_FAILURE;
         }
         gallery::desktop = *profile / "Desktop";

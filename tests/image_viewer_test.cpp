@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// The separator the listing puts between a folder and a name, as text and as written in JSON.
+const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+const std::string json_sep = sep == "/" ? "/" : R"(\\)";
 
 // A real folder per test, removed afterwards.
 class ImageViewerTest : public testing::Test {
@@ -50,12 +58,26 @@ std::multiset<Entry> entries_of(const json& document) {
 // The names of a folder in the order the system gives them, read without std::filesystem.
 std::vector<std::string> names_in_system_order(const fs::path& folder) {
     std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(fs::path(name).string());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+#else
     DIR* dir = opendir(folder.c_str());
     while (dirent* entry = readdir(dir))
         if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
             names.emplace_back(entry->d_name);
     closedir(dir);
     return names;
+#endif
 }
 
 TEST_F(ImageViewerTest, EmptyFolderGivesAnEmptyArray) {
@@ -69,24 +91,26 @@ TEST_F(ImageViewerTest, ListsSubfoldersWithPreviewsAndPictures) {
     folder("Empty");
     file("NoPictures/a.txt");
     file("NoPictures/b.Jpg");
+    // No two names differ by letter case alone: on Windows they would be one file.
     for (const char* name : {"beach.jpg", "IMG_2.JPG", "IMG_3.JPEG", "photo.jpeg", "shot.png",
-                             "shot.PNG", "notes.png.txt", "notes.txt", "Mixed.Jpg", ".hidden.png"})
+                             "snap.PNG", "notes.png.txt", "notes.txt", "Mixed.Jpg", ".hidden.png"})
         file(name);
 
     const auto document = listing(root);
     const auto r = root.string();
-    EXPECT_EQ(entries_of(document), (std::multiset<Entry>{{"folder", "Day1", r + "/Day1/IMG_1.JPG"},
-                                                          {"folder", "Empty", "none"},
-                                                          {"folder", "NoPictures", "none"},
-                                                          {"image", "beach.jpg", "none"},
-                                                          {"image", "photo.jpeg", "none"},
-                                                          {"image", "shot.png", "none"},
-                                                          {"image", "shot.PNG", "none"},
-                                                          {"image", "notes.png.txt", "none"},
-                                                          {"image", ".hidden.png", "none"}}));
+    EXPECT_EQ(entries_of(document),
+              (std::multiset<Entry>{{"folder", "Day1", r + sep + "Day1" + sep + "IMG_1.JPG"},
+                                    {"folder", "Empty", "none"},
+                                    {"folder", "NoPictures", "none"},
+                                    {"image", "beach.jpg", "none"},
+                                    {"image", "photo.jpeg", "none"},
+                                    {"image", "shot.png", "none"},
+                                    {"image", "snap.PNG", "none"},
+                                    {"image", "notes.png.txt", "none"},
+                                    {"image", ".hidden.png", "none"}}));
     for (const auto& entry : document) {
         EXPECT_EQ(entry["path"], r);
-        EXPECT_EQ(entry["fullpath"], r + "/" + entry["name"].get<std::string>());
+        EXPECT_EQ(entry["fullpath"], r + sep + entry["name"].get<std::string>());
     }
 }
 
@@ -118,14 +142,14 @@ TEST_F(ImageViewerTest, FolderNamedLikeAPictureGivesAFolderThenAnImageEntry) {
     const auto document = listing(root / "Outer");
     ASSERT_EQ(document.size(), 2u);
     EXPECT_EQ(document[0]["type"], "folder");
-    EXPECT_EQ(document[0]["preview"], (root / "Outer/album.jpg/x.png").string());
+    EXPECT_EQ(document[0]["preview"], (root / "Outer/album.jpg/x.png").make_preferred().string());
     EXPECT_EQ(document[1]["type"], "image");
-    EXPECT_EQ(document[1]["fullpath"], (root / "Outer/album.jpg").string());
+    EXPECT_EQ(document[1]["fullpath"], (root / "Outer/album.jpg").make_preferred().string());
 
     // Listed one level up, the folder itself is its parent's preview.
     const auto parent = listing(root);
     ASSERT_EQ(parent.size(), 1u);
-    EXPECT_EQ(parent[0]["preview"], (root / "Outer/album.jpg").string());
+    EXPECT_EQ(parent[0]["preview"], (root / "Outer/album.jpg").make_preferred().string());
 }
 
 TEST_F(ImageViewerTest, PictureTestLooksAtTheFullPath) {
@@ -142,14 +166,20 @@ TEST_F(ImageViewerTest, PictureTestLooksAtTheFullPath) {
 TEST_F(ImageViewerTest, FollowsLinksAndTreatsDanglingOnesAsNoFolder) {
     file("Real/pic.png");
     file("target.txt");
-    fs::create_directory_symlink(root / "Real", root / "Linked");
+    try {
+        fs::create_directory_symlink(root / "Real", root / "Linked");
+    } catch (const fs::filesystem_error& error) {
+        // libstdc++ for Windows makes no symbolic links, and Windows grants them only to some
+        // accounts.
+        GTEST_SKIP() << "no symbolic links on this system: " << error.what();
+    }
     fs::create_symlink(root / "missing", root / "dangling");
     fs::create_symlink(root / "missing", root / "dangling.png");
     fs::create_symlink(root / "target.txt", root / "file-link.jpg");
     const auto r = root.string();
     EXPECT_EQ(entries_of(listing(root)),
-              (std::multiset<Entry>{{"folder", "Real", r + "/Real/pic.png"},
-                                    {"folder", "Linked", r + "/Linked/pic.png"},
+              (std::multiset<Entry>{{"folder", "Real", r + sep + "Real" + sep + "pic.png"},
+                                    {"folder", "Linked", r + sep + "Linked" + sep + "pic.png"},
                                     {"image", "dangling.png", "none"},
                                     {"image", "file-link.jpg", "none"}}));
 }
@@ -157,12 +187,12 @@ TEST_F(ImageViewerTest, FollowsLinksAndTreatsDanglingOnesAsNoFolder) {
 TEST_F(ImageViewerTest, TrailingSeparatorShowsInPathButIsNotDoubled) {
     file("Holiday/IMG_1.JPG");
     file("a.png");
-    const auto desktop = root.string() + "/";
+    const auto desktop = root.string() + sep;
     for (const auto& entry : json::parse(ImageViewer(desktop).get())) {
         EXPECT_EQ(entry["path"], desktop);
         EXPECT_EQ(entry["fullpath"], desktop + entry["name"].get<std::string>());
         if (entry["type"] == "folder") {
-            EXPECT_EQ(entry["preview"], desktop + "Holiday/IMG_1.JPG");
+            EXPECT_EQ(entry["preview"], desktop + "Holiday" + sep + "IMG_1.JPG");
         }
     }
 }
@@ -174,19 +204,25 @@ TEST_F(ImageViewerTest, PathIsWrittenAsGivenWithoutReduction) {
     const auto document = listing(path);
     ASSERT_EQ(document.size(), 1u);
     EXPECT_EQ(document[0]["path"], path);
-    EXPECT_EQ(document[0]["fullpath"], path + "/b.png");
+    EXPECT_EQ(document[0]["fullpath"], path + sep + "b.png");
 }
 
 TEST_F(ImageViewerTest, NamesOutsideAsciiAreEscapedEverywhere) {
-    file("\xc3\x84rger/\xf0\x9f\x98\x80.png");
+    file(u8"\u00c4rger/\U0001F600.png");
+#ifndef _WIN32
+    // A POSIX name is bytes, and these are no UTF-8; a Windows name is always UTF-16.
     file("caf\xff.png");
+#endif
     const auto text = ImageViewer(root).get();
     for (unsigned char c : text)
         ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "the document must be printable ASCII";
     EXPECT_NE(text.find(R"("name": "\u00c4rger")"), std::string::npos);
-    EXPECT_NE(text.find(R"(/\u00c4rger", )"), std::string::npos);
-    EXPECT_NE(text.find(R"(/\u00c4rger/\ud83d\ude00.png")"), std::string::npos);
+    EXPECT_NE(text.find(json_sep + R"(\u00c4rger", )"), std::string::npos);
+    EXPECT_NE(text.find(json_sep + R"(\u00c4rger)" + json_sep + R"(\ud83d\ude00.png")"),
+              std::string::npos);
+#ifndef _WIN32
     EXPECT_NE(text.find(R"("name": "caf\udcff.png")"), std::string::npos);
+#endif
 }
 
 TEST_F(ImageViewerTest, EachCallScansAfresh) {

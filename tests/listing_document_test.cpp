@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace gallery {
@@ -74,9 +75,12 @@ TEST(ListingDocument, EntriesHaveFiveMembersInOrderOnOneLine) {
     std::string document;
     open_listing(document);
     const std::string path = R"("/d/Desktop/")";
-    append_entry(document, "folder", "Day1", path, "/d/Desktop/Day1",
-                 NativeText("/d/Desktop/Day1/IMG_1.JPG"));
-    append_entry(document, "image", "a\"b.png", path, "/d/Desktop/a\"b.png", std::nullopt);
+    // The names in the platform's own characters, as the listing hands them over.
+    const auto native = [](const char* text) { return std::filesystem::path(text).native(); };
+    append_entry(document, "folder", native("Day1"), path, native("/d/Desktop/Day1"),
+                 NativeText(native("/d/Desktop/Day1/IMG_1.JPG")));
+    append_entry(document, "image", native("a\"b.png"), path, native("/d/Desktop/a\"b.png"),
+                 std::nullopt);
     close_listing(document);
     EXPECT_EQ(document,
               R"([{"type": "folder", "name": "Day1", "path": "/d/Desktop/", )"

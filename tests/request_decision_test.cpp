@@ -52,7 +52,10 @@ TEST(LiesWithin, JudgesReducedComponents) {
         {"/home/ann", "/home/ann/Desktop", false},
         {"/etc", "/home/ann/Desktop", false},
         {"/../../home/ann/Desktop/x", "/home/ann/Desktop", true},
+#ifndef _WIN32
+        // POSIX names differ by letter case; Windows ones do not (windows_platform_test.cpp).
         {"/home/ann/desktop", "/home/ann/Desktop", false},
+#endif
         {"/home/ann/Desktop/a/../../Desktop/b", "/home/ann/Desktop/", true},
     };
     for (const auto& c : cases) {
@@ -76,6 +79,8 @@ TEST(Decide, MessagesWithoutTheMarkerAreNoRequests) {
     }
 }
 
+#ifndef _WIN32
+// The POSIX join; the Windows one, with drives and backslashes, is in windows_platform_test.cpp.
 TEST(Decide, JoinsTheRequestPathOntoTheDesktopAsWritten) {
     const fs::path desktop = "/home/ann/Desktop";
     const struct {
@@ -97,6 +102,8 @@ TEST(Decide, JoinsTheRequestPathOntoTheDesktopAsWritten) {
         EXPECT_EQ(decision.target.native(), c.target.native());
     }
 }
+
+#endif
 
 TEST(Decide, RefusesTargetsOutsideTheDesktopAndPathsWithNul) {
     using namespace std::string_literals;

@@ -1,5 +1,7 @@
 #include "service/endpoint.hpp"
 
+#include "service/platform.hpp"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -72,7 +74,7 @@ void listen(net::io_context& context, const Endpoint& endpoint) {
         if (!error && address.address().is_v6())
             acceptor.set_option(net::ip::v6_only(true), error);
         if (!error)
-            acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+            prepare_acceptor(acceptor, error);
         if (!error)
             acceptor.bind(address, error);
         if (lacks_address(error))

@@ -3,6 +3,9 @@
 // What differs between Windows and POSIX systems, kept behind one small set of free functions
 // so that the rest of the program reads the same on both.
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/error_code.hpp>
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -21,6 +24,24 @@ std::filesystem::path full_path(const std::filesystem::path& p);
 
 /// Whether two path components name the same entry, compared as the file system compares names.
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
+
+/// Whether the root of an absolute path (as `full_path` gives it) is one that requests may
+/// reach at all. Windows refuses device and verbatim prefixes (\\.\, \\?\), whose paths the
+/// usual rules do not govern.
+bool is_ordinary_root(const std::filesystem::path& absolute);
+
+/// Whether a component of a path, as written, names the entry it reads as. On Windows a name
+/// ending in a dot or a space is trimmed, one holding a colon names a stream or a drive, and a
+/// device name (CON, NUL, COM1.txt) names a device; such components mean something else.
+bool names_what_it_reads(const std::filesystem::path& component);
+
+/// Sets what an acceptor needs before it binds, so that a port another program holds ends
+/// start-up: on POSIX systems the address is reused at once after a restart, on Windows the
+/// port is claimed exclusively (SO_REUSEADDR there would let two programs bind it).
+void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::error_code& error);
+
+/// Prepares standard output for the request echo: a Windows console is switched to UTF-8.
+void prepare_console();
 
 /// Hands "index.html" in the working directory to the desktop's default application for it,
 /// once, without a command interpreter. Waits a few seconds at most for the launcher to return

@@ -33,6 +33,22 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
     return a.native() == b.native();
 }
 
+// A POSIX path has one root, "/", and a name is any run of bytes but the separator.
+bool is_ordinary_root(const std::filesystem::path&) {
+    return true;
+}
+
+bool names_what_it_reads(const std::filesystem::path&) {
+    return true;
+}
+
+void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::error_code& error) {
+    acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);
+}
+
+// A POSIX terminal takes the bytes as they are.
+void prepare_console() {}
+
 void open_companion_page() {
 #ifdef __APPLE__
     const char* launcher = "open";

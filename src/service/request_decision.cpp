@@ -21,6 +21,7 @@ std::string remove_markers(std::string_view message) {
 namespace {
 
 struct ReducedPath {
+    bool ordinary_root;
     std::filesystem::path root_name;
     std::filesystem::path root_directory;
     std::vector<std::filesystem::path> components;
@@ -28,7 +29,8 @@ struct ReducedPath {
 
 ReducedPath reduce(const std::filesystem::path& p) {
     const auto absolute = full_path(p);
-    ReducedPath reduced{absolute.root_name(), absolute.root_directory(), {}};
+    ReducedPath reduced{
+        is_ordinary_root(absolute), absolute.root_name(), absolute.root_directory(), {}};
     for (const auto& component : absolute.relative_path()) {
         if (component.empty() || component == ".")
             continue;
@@ -45,9 +47,14 @@ ReducedPath reduce(const std::filesystem::path& p) {
 } // namespace
 
 bool lies_within(const std::filesystem::path& target, const std::filesystem::path& folder) {
+    // Checked as written: making the path absolute may already trim or reinterpret such names.
+    for (const auto& component : target.relative_path())
+        if (!names_what_it_reads(component))
+            return false;
     const auto inner = reduce(target);
     const auto outer = reduce(folder);
-    if (!same_name(inner.root_name, outer.root_name) ||
+    if (!inner.ordinary_root || !outer.ordinary_root ||
+        !same_name(inner.root_name, outer.root_name) ||
         inner.root_directory != outer.root_directory ||
         inner.components.size() < outer.components.size())
         return false;

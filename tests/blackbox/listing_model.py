@@ -7,20 +7,24 @@ PREVIEW_PATTERNS = (".jpg", ".PNG", ".JPEG", ".JPG", ".png", ".jpeg")
 PICTURE_PATTERNS = (".jpg", ".PNG", ".jpeg", ".png")
 
 
-def join(folder, name):
-    return folder + name if folder.endswith("/") or not folder else folder + "/" + name
+def join(folder, name, sep="/"):
+    return folder + name if folder.endswith(("/", sep)) or not folder else folder + sep + name
 
 
-def expected_document(path):
-    """The exact text of the listing document of `path` (a str, as it stands in the reply)."""
+def expected_document(path, sep="/", local=lambda path: path, order=lambda names: names):
+    """The exact text of the listing document of `path` (a str, as it stands in the reply).
+
+    `sep` is the separator the program joins with; `local` turns a path of the reply into one
+    this process can list (a Windows program's Z:\\tmp\\x is /tmp/x here); `order` puts the
+    names of a folder in the order the program's system lists them."""
     entries = []
-    for name in os.listdir(path):
-        fullpath = join(path, name)
-        if os.path.isdir(fullpath):
+    for name in order(os.listdir(local(path))):
+        fullpath = join(path, name, sep)
+        if os.path.isdir(local(fullpath)):
             preview = "none"
-            for inner in os.listdir(fullpath):
+            for inner in order(os.listdir(local(fullpath))):
                 if any(pattern in inner for pattern in PREVIEW_PATTERNS):
-                    preview = join(fullpath, inner)
+                    preview = join(fullpath, inner, sep)
                     break
             entries.append({"type": "folder", "name": name, "path": path,
                             "fullpath": fullpath, "preview": preview})

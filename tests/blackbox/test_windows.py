@@ -1,0 +1,250 @@
+"""The Windows program, gallery.exe under Wine, seen from a WebSocket client on Linux.
+
+Run by CTest in the cross-built tree, which points GALLERY_COMMAND at run_under_wine.sh and
+GALLERY_WINE_LAUNCHER at the helper that hands USERPROFILE through Wine. Wine maps drive Z: to
+the Linux root, so the fixture folder /tmp/x is Z:\\tmp\\x to the program."""
+
+import json
+import os
+import shlex
+import shutil
+import socket
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+
+from conftest import assert_no_reply, base_env, exchange, listing, port_accepts
+from listing_model import expected_document
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def linux_path(path):
+    assert path[:2].upper() == "Z:", path
+    return path[2:].replace("\\", "/")
+
+
+def ntfs_order(names):
+    # NTFS lists a folder sorted by the upper-cased UTF-16 code units of the names, and Wine
+    # does the same.
+    return sorted(names, key=lambda name: name.upper().encode("utf-16-be"))
+
+
+def expected(path):
+    """The listing document of `path`, written as the program writes it: Windows form."""
+    return expected_document(path, sep="\\", local=linux_path, order=ntfs_order)
+
+
+@pytest.fixture(scope="session", autouse=True)
+def wine_prefix(tmp_path_factory):
+    """One Wine prefix for every test here: making one takes many seconds."""
+    if os.environ.get("WINEPREFIX"):
+        yield os.environ["WINEPREFIX"]
+        return
+    prefix = tmp_path_factory.mktemp("wine-prefix")
+    os.environ["WINEPREFIX"] = str(prefix)
+    yield str(prefix)
+    subprocess.run(["wineserver", "-k"], check=False)
+    subprocess.run(["wineserver", "-w"], check=False)
+    del os.environ["WINEPREFIX"]
+
+
+@pytest.fixture
+def windows_desktop(desktop):
+    for relative in ["Holiday/Day1/IMG_1.JPG", "Holiday/Day1/notes.txt", "Holiday/beach.jpg",
+                     "Holiday/IMG_2.JPG", "Holiday/album.jpg/x.png",
+                     "\u00c4rger \u65e5\u672c/caf\u00e9.png", "Holiday/\U0001F600/smile.png",
+                     "Work/report.png", "top.png"]:
+        path = desktop / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"x")
+    (desktop / "Holiday" / "Empty").mkdir()
+    (desktop.parent / "Desktop2").mkdir()
+    return desktop
+
+
+@pytest.fixture
+def gallery_exe(start, profile, windows_desktop):
+    return start(base_env(USERPROFILE=windows_path(profile)))
+
+
+def test_listing_is_written_in_windows_form(gallery_exe, windows_desktop):
+    d = windows_path(windows_desktop)
+    for message, folder in [
+        ("gallery:", d + "\\"),
+        ("gallery:Holiday", d + "\\Holiday"),
+        ("gallery:Holiday/Day1", d + "\\Holiday/Day1"),
+        ("gallery:Holiday\\..\\Work", d + "\\Holiday\\..\\Work"),
+        ("gallery:\u00c4rger \u65e5\u672c", d + "\\\u00c4rger \u65e5\u672c"),
+        ("gallery:Holiday\\\U0001F600", d + "\\Holiday\\\U0001F600"),
+        # Absolute, inside the Desktop folder: listed exactly as asked for.
+        ("gallery:" + d + "\\Work", d + "\\Work"),
+        ("gallery:" + d.replace("\\", "/") + "/Work", d.replace("\\", "/") + "/Work"),
+        # Drive-relative on the Desktop folder's own drive joins onto the Desktop folder.
+        ("gallery:Z:Work", d + "\\Work"),
+    ]:
+        reply = listing(message)
+        assert reply == expected(folder), message
+        assert reply.isascii() and "\n" not in reply
+
+    # Other letter case: the same folder, each path member spelled as asked for.
+    asked = d.lower() + "\\WORK"
+    model = json.loads(expected(d + "\\Work"))
+    for entry in model:
+        for member in ["path", "fullpath", "preview"]:
+            entry[member] = entry[member].replace(d + "\\Work", asked)
+    assert model and json.loads(listing("gallery:" + asked)) == model
+
+    desktop_listing = json.loads(listing("gallery:"))
+    assert {e["path"] for e in desktop_listing} == {d + "\\"}
+    holiday = {e["name"]: e for e in json.loads(listing("gallery:Holiday")) if e["type"] == "folder"}
+    assert holiday["Day1"]["preview"] == d + "\\Holiday\\Day1\\IMG_1.JPG"
+    assert holiday["\U0001F600"]["fullpath"] == d + "\\Holiday\\\U0001F600"
+    # In the text itself: each backslash doubled, the drive letter kept, UTF-16 escapes.
+    raw = listing("gallery:Holiday\\\U0001F600")
+    assert '"path": "Z:\\\\tmp\\\\' in raw
+    assert '\\\\Holiday\\\\\\ud83d\\ude00\\\\smile.png"' in raw
+    raw = listing("gallery:\u00c4rger \u65e5\u672c")
+    assert '"name": "caf\\u00e9.png"' in raw and "\\\\\\u00c4rger \\u65e5\\u672c" in raw
+
+
+@pytest.mark.parametrize("message", [
+    "gallery:..",
+    "gallery:Holiday\\..\\..",
+    "gallery:\\tmp",                    # root-relative: the root of the Desktop's drive
+    "gallery:C:\\windows",              # another drive
+    "gallery:C:",
+    "gallery:..\\Desktop2",
+    "gallery:\\\\?\\{desktop}\\Holiday",  # the verbatim prefix
+    "gallery:\\\\.\\{desktop}\\Holiday",  # the device prefix
+    "gallery:\\\\localhost\\share",
+    "gallery:CON",
+    "gallery:Holiday\\nul.png",
+    "gallery:Holiday.",                 # Windows would list Holiday instead
+    "gallery:Holiday ",
+    "gallery:Holiday:stream",
+    "gallery:missing",
+    "gallery:top.png",
+])
+def test_refused_and_failed_requests_close_without_a_reply(gallery_exe, windows_desktop, message):
+    message = message.replace("{desktop}", windows_path(windows_desktop))
+    assert_no_reply(message)
+    assert gallery_exe.stdout() == message.encode() + b"\r\n"
+
+
+def test_echo_is_the_message_as_received_in_utf8(gallery_exe, windows_desktop):
+    messages = ["gallery:Holiday", "x gallery:\u00c4rger \u2603 \U0001F600", "gallery:a\nb"]
+    for message in messages:
+        exchange(message)
+        assert gallery_exe.stdout().endswith(message.encode() + b"\r\n")
+    assert gallery_exe.stdout() == b"".join(m.encode() + b"\r\n" for m in messages)
+
+
+def test_messages_without_the_marker_get_nothing(gallery_exe, windows_desktop):
+    for message in ["Gallery:Holiday", "", "GALLERY:"]:
+        assert_no_reply(message)
+    outcome = exchange(b"gallery:Holiday")
+    assert outcome.reply is None and outcome.close_code == 1000
+    assert gallery_exe.stdout() == b""
+
+
+def test_profile_with_trailing_separator_gets_no_second_one(start, profile, windows_desktop):
+    start(base_env(USERPROFILE=windows_path(profile) + "\\"))
+    assert {e["path"] for e in json.loads(listing("gallery:"))} == {
+        windows_path(windows_desktop) + "\\"}
+
+
+def test_missing_profile_variable_ends_start_up(start):
+    server = start(base_env(), wait=False)
+    assert server.wait_exit(timeout=60) != 0
+    assert "USERPROFILE" in server.stderr()
+    assert not port_accepts()
+    assert server.stdout() == b""
+
+
+def test_taken_port_ends_start_up(start, profile):
+    holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # Connections of earlier tests may linger in TIME_WAIT; they must not stop the bind.
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    holder.bind(("127.0.0.1", 6789))
+    holder.listen()
+    try:
+        server = start(base_env(USERPROFILE=windows_path(profile)), wait=False, port_in_use=True)
+        assert server.wait_exit(timeout=60) != 0
+        assert "6789" in server.stderr()
+    finally:
+        holder.close()
+
+
+def test_second_instance_does_not_start_beside_the_first(gallery_exe, start, profile):
+    second = start(base_env(USERPROFILE=windows_path(profile)), wait=False, port_in_use=True)
+    assert second.wait_exit(timeout=60) != 0
+    assert "6789" in second.stderr()
+    assert '"name": "top.png"' in listing("gallery:")
+
+
+RECORDING_BROWSER = """#!/bin/bash
+printf '%s|%s\\n' "$*" "$PWD" >> "$LAUNCH_LOG"
+"""
+
+
+def wine(*arguments):
+    subprocess.run(["/usr/lib/wine/wine64", *arguments], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env={**os.environ, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+
+
+@pytest.fixture
+def html_association(tmp_path, monkeypatch):
+    """.html opened as on Windows, by its file association: Wine's winebrowser, which hands
+    the page to the Linux browser, here a script that records what it was given.
+
+    The program runs from a folder of its own without a page: Wine's shell looks for a
+    relative name in the program's folder before the working directory, and the build keeps
+    a copy of the page beside gallery.exe."""
+    command = shlex.split(os.environ["GALLERY_COMMAND"])
+    program = tmp_path / "program"
+    program.mkdir()
+    shutil.copy(command[-1], program / "gallery.exe")
+    monkeypatch.setenv("GALLERY_COMMAND", shlex.join(command[:-1] + [str(program / "gallery.exe")]))
+    # Wine registers the association with its HTML engine, which these tests switch off.
+    wine("reg", "add", "HKCR\\.html", "/ve", "/d", "htmlfile", "/f")
+    wine("reg", "add", "HKCR\\htmlfile\\shell\\open\\command", "/ve", "/d",
+         'C:\\windows\\system32\\winebrowser.exe "%1"', "/f")
+    folder = tmp_path / "bin"
+    folder.mkdir()
+    (folder / "xdg-open").write_text(RECORDING_BROWSER)
+    (folder / "xdg-open").chmod(0o755)
+    log = tmp_path / "launches"
+    return {"PATH": f"{folder}:{os.environ['PATH']}", "LAUNCH_LOG": str(log)}, log
+
+
+def test_page_is_opened_once_by_its_file_association(start, profile, windows_desktop,
+                                                      html_association, tmp_path):
+    environment, log = html_association
+    work = tmp_path / "work"
+    work.mkdir()
+    (work / "index.html").write_text("<!doctype html><title>gallery</title>")
+    server = start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=work)
+    assert '"name": "top.png"' in listing("gallery:")
+    # The shell hands the page on in a process of its own: give it a moment.
+    deadline = time.monotonic() + 20
+    while not log.exists() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    time.sleep(1)
+    assert log.read_text().splitlines() == [f"file://{work}/index.html|{work}"]
+    # Nothing of the launch shows on the program's own output.
+    assert server.stdout() == b"gallery:\r\n"
+
+
+def test_without_a_page_the_service_starts_all_the_same(start, profile, windows_desktop,
+                                                         html_association, tmp_path):
+    environment, log = html_association
+    start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=tmp_path)
+    assert '"name": "top.png"' in listing("gallery:")
+    time.sleep(1)
+    assert not log.exists()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds with warnings as errors and runs every test.
+# Installs what the tests need, builds with warnings as errors and runs every test, for Linux
+# and for Windows under Wine; then runs the Linux unit and black-box tests again under the
+# sanitizers, and each fuzz target for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +36,34 @@ cmake --build build-windows -j"$jobs"
 cmake --build build-windows --target package
 bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
 isolated bash tests/windows/ctest_under_wine.sh build-windows -j"$jobs"
+
+# Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any report aborts the program that made it; the black-box tests
+# also fail on a report in the server's error stream or a server that died of a signal.
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLERY_SANITIZE=ON
+cmake --build build-sanitize -j"$jobs"
+# The browser tests of the page are left out: they check the page, and read no server output.
+isolated ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E page_browser
+
+# Fuzzing: each libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
+# for about a minute. The corpus each grows, its log and any failing input stay in build-fuzz/.
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DGALLERY_WARNINGS_AS_ERRORS=ON
+cmake --build build-fuzz -j"$jobs"
+for target in request_decision json_string; do
+  corpus="build-fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  options=(-max_total_time=60 -artifact_prefix="build-fuzz/$target-")
+  if [ -f "fuzz/$target.dict" ]; then
+    options+=(-dict="fuzz/$target.dict")
+  fi
+  # libFuzzer reports every input that grows the corpus: keep that in a log, show the outcome.
+  log="build-fuzz/$target.log"
+  if ! "build-fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/seeds/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzzing $target found a fault; the input that shows it is in build-fuzz/" >&2
+    exit 1
+  fi
+  echo "fuzzing $target: $(grep -E '^Done ' "$log")"
+done

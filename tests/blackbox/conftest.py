@@ -2,6 +2,7 @@
 
 import asyncio
 import os
+import re
 import shlex
 import socket
 import subprocess
@@ -23,6 +24,11 @@ def server_command():
         return shlex.split(os.environ["GALLERY_COMMAND"])
     default = Path(__file__).resolve().parents[2] / "build" / "gallery"
     return [os.environ.get("GALLERY_BIN", str(default))]
+
+
+# What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer write, about a fault or
+# about failing themselves; the program's own messages never say so.
+SANITIZER_REPORT = re.compile(r"Sanitizer|runtime error:")
 
 
 def port_accepts():
@@ -70,7 +76,10 @@ class Server:
         return self.err_path.read_text(errors="replace")
 
     def stop(self):
-        if self.process.poll() is None:
+        """Ends the program and checks that it did not end of a fault before: no sanitizer report,
+        no death by a signal of its own (sanitizers abort, as do crashes)."""
+        ended_by_itself = self.process.poll() is not None
+        if not ended_by_itself:
             self.process.terminate()
             try:
                 self.process.wait(timeout=10)
@@ -81,8 +90,12 @@ class Server:
         deadline = time.monotonic() + 10
         while port_accepts() and time.monotonic() < deadline:
             time.sleep(0.02)
+        stderr = self.stderr()
         self.out_path.unlink(missing_ok=True)
         self.err_path.unlink(missing_ok=True)
+        assert not SANITIZER_REPORT.search(stderr), f"a sanitizer reported a fault:\n{stderr}"
+        assert not (ended_by_itself and self.process.returncode < 0), (
+            f"the program died of signal {-self.process.returncode}:\n{stderr}")
 
 
 def quiet_launchers():
@@ -125,8 +138,13 @@ def start(tmp_path):
         return server.wait_listening() if wait else server
 
     yield start_server
+    faults = []
     for server in servers:
-        server.stop()
+        try:
+            server.stop()
+        except AssertionError as fault:
+            faults.append(str(fault))
+    assert not faults, "\n".join(faults)
 
 
 @pytest.fixture

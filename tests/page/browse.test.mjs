@@ -1,22 +1,10 @@
 // Browsing the fixture Desktop through the real page and the real gallery service.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, tileNames } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames } from "./support/harness.mjs";
 import { desktopTree, TRICKY, HOSTILE, ODD_FOLDER } from "./support/fixtures.mjs";
 
-let profile, server, browser;
-
-before(async () => {
-  profile = makeProfile(desktopTree());
-  server = await startGallery(profile);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  removeDir(profile);
-});
+const session = galleryForFile(() => makeProfile(desktopTree()));
 
 const crumbs = (page) => page.$$eval("#crumbs li", (els) => els.map((e) => e.textContent.trim()));
 const cardNames = (page) => tileNames(page, "#folders .card");
@@ -35,7 +23,7 @@ async function preview(page, name) {
 }
 
 test("the Desktop shows folder cards with loaded previews and a neutral tile for an empty folder", async () => {
-  const { context, page } = await openGallery(browser);
+  const { context, page } = await openGallery(session.browser);
   await shown(page, "");
   assert.deepEqual(await cardNames(page), ["Empty", "Holiday", "Many", ODD_FOLDER, "Work"]);
   for (const name of ["Work", "Many"]) {
@@ -55,7 +43,7 @@ test("the Desktop shows folder cards with loaded previews and a neutral tile for
 });
 
 test("clicking folder cards and breadcrumbs moves through the folders", async () => {
-  const { context, page } = await openGallery(browser);
+  const { context, page } = await openGallery(session.browser);
   await shown(page, "");
   const steps = [
     { click: "#folders .card[title='Holiday']", hash: "#/Holiday", key: "Holiday", crumbs: ["Desktop", "Holiday"] },
@@ -76,7 +64,7 @@ test("clicking folder cards and breadcrumbs moves through the folders", async ()
 });
 
 test("a folder's pictures load from file URLs, odd names included, and a non-picture shows its name", async () => {
-  const { context, page } = await openGallery(browser, "#/Holiday");
+  const { context, page } = await openGallery(session.browser, "#/Holiday");
   await shown(page, "Holiday");
   // The folder album.jpg is listed once, as a folder, not also as a broken picture.
   assert.deepEqual(await cardNames(page), ["album.jpg", "Day1", "Day2"]);
@@ -108,7 +96,7 @@ test("a folder's pictures load from file URLs, odd names included, and a non-pic
 });
 
 test("the hash names the folder: direct links, back and forward", async () => {
-  const { context, page } = await openGallery(browser, "#/Holiday/Day1");
+  const { context, page } = await openGallery(session.browser, "#/Holiday/Day1");
   await shown(page, "Holiday/Day1");
   assert.deepEqual(await tileNames(page), ["beach.png", "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg"]);
   const visits = [
@@ -139,7 +127,7 @@ test("the hash names the folder: direct links, back and forward", async () => {
 });
 
 test("sorting by name, natural order and the filter box", async () => {
-  const { context, page } = await openGallery(browser, "#/Holiday/Day1");
+  const { context, page } = await openGallery(session.browser, "#/Holiday/Day1");
   await shown(page, "Holiday/Day1");
   const cases = [
     { sort: "asc", natural: true, filter: "", want: ["beach.png", "IMG_1.jpg", "IMG_2.jpg", "IMG_10.jpg"] },
@@ -169,7 +157,7 @@ test("sorting by name, natural order and the filter box", async () => {
 });
 
 test("folders that cannot be shown, and an empty folder, say so", async () => {
-  const { context, page } = await openGallery(browser);
+  const { context, page } = await openGallery(session.browser);
   await shown(page, "");
   const cases = [
     { hash: "#/Missing", title: "This folder can't be shown" },
@@ -194,7 +182,7 @@ test("folders that cannot be shown, and an empty folder, say so", async () => {
 });
 
 test("coming back up to a folder restores where it was scrolled to", async () => {
-  const { context, page } = await openGallery(browser, "#/Many");
+  const { context, page } = await openGallery(session.browser, "#/Many");
   await shown(page, "Many");
   await page.evaluate(() => window.scrollTo(0, 700));
   await page.waitForFunction(() => Math.abs(window.scrollY - 700) < 1);
@@ -214,7 +202,7 @@ test("coming back up to a folder restores where it was scrolled to", async () =>
 });
 
 test("the keyboard moves through the grid, opens folders and goes back up", async () => {
-  const { context, page } = await openGallery(browser);
+  const { context, page } = await openGallery(session.browser);
   await shown(page, "");
   const focused = () => page.evaluate(() => document.activeElement.title || document.activeElement.id);
   await page.focus("#folders .card[title='Empty']");

@@ -1,28 +1,19 @@
 // A folder of 20,000 pictures: the page renders only what is near the viewport.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, removeDir, openGallery, closeGallery, shown, tempDir } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, tempDir } from "./support/harness.mjs";
 import { png, paint } from "./support/pictures.mjs";
 
 const COUNT = 20000;
-let profile, server, browser;
-
-before(async () => {
-  profile = tempDir("profile");
+const session = galleryForFile(() => {
+  const profile = tempDir("profile");
   const big = path.join(profile, "Desktop", "Big");
   fs.mkdirSync(big, { recursive: true });
   const variants = Array.from({ length: 12 }, (_, i) => png(32, 32, paint(i * 30, 32, 32)));
   for (let i = 1; i <= COUNT; i++) fs.writeFileSync(path.join(big, `IMG_${i}.png`), variants[i % 12]);
-  server = await startGallery(profile);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  removeDir(profile);
+  return profile;
 });
 
 const imgCount = (page) => page.evaluate(() => document.images.length);
@@ -34,7 +25,7 @@ const loadedTile = (page, index) => page.waitForFunction((i) => {
 }, index).then((h) => h.jsonValue());
 
 test("20,000 pictures: the first ones show quickly and the number of img elements stays bounded", async () => {
-  const { context, page } = await openGallery(browser);
+  const { context, page } = await openGallery(session.browser);
   await shown(page, "");
   // From the click on the folder to the first row of pictures on screen.
   const timing = await page.evaluate(() => new Promise((resolve) => {
@@ -122,7 +113,7 @@ test("20,000 pictures: the first ones show quickly and the number of img element
 });
 
 test("the filter narrows 20,000 pictures as you type", async () => {
-  const { context, page } = await openGallery(browser, "#/Big");
+  const { context, page } = await openGallery(session.browser, "#/Big");
   await shown(page, "Big");
   await page.fill("#filter", "IMG_1999");
   await page.waitForFunction(() => document.getElementById("pics-title").textContent === "Pictures · 11");

@@ -1,22 +1,10 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
-let profile, server, browser;
-
-before(async () => {
-  profile = makeProfile(viewerTree());
-  server = await startGallery(profile);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  removeDir(profile);
-});
+const session = galleryForFile(() => makeProfile(viewerTree()));
 
 // What the viewer shows right now.
 const viewerState = (page) => page.evaluate(() => {
@@ -43,7 +31,7 @@ const settledOn = (page, name) => page.waitForFunction((n) => {
 }, name);
 
 async function openShots(hash = "#/Shots") {
-  const opened = await openGallery(browser, hash);
+  const opened = await openGallery(session.browser, hash);
   await shown(opened.page, "Shots");
   return opened;
 }
@@ -235,7 +223,7 @@ test("the neighbours of the open picture are loaded ahead", async () => {
 });
 
 test("swiping on a touch screen moves between pictures", async () => {
-  const { context, page } = await openGallery(browser, "#/Shots?view=s2.jpg", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  const { context, page } = await openGallery(session.browser, "#/Shots?view=s2.jpg", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await settledOn(page, "s2.jpg");
   const client = await context.newCDPSession(page);
   const swipe = async (x0, x1) => {

@@ -1,5 +1,6 @@
 // Runs the real gallery binary against a temporary profile folder and drives the real page
 // in headless Chromium.
+import { before, after } from "node:test";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
@@ -177,4 +178,21 @@ export function tileNames(page, selector = "#pics .tile") {
 export function ensureArtifacts() {
   fs.mkdirSync(artifacts, { recursive: true });
   return artifacts;
+}
+
+// For the tests of one file: the gallery serving a profile that `makeProfileDir` makes, and a
+// browser. Both are there before the file's first test and gone after its last.
+export function galleryForFile(makeProfileDir) {
+  const session = {};
+  before(async () => {
+    session.profile = await makeProfileDir();
+    session.server = await startGallery(session.profile);
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.stop();
+    if (session.profile) removeDir(session.profile);
+  });
+  return session;
 }

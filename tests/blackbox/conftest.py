@@ -8,6 +8,7 @@ import socket
 import subprocess
 import tempfile
 import time
+from contextlib import contextmanager
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -29,6 +30,20 @@ def server_command():
 # What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer write, about a fault or
 # about failing themselves; the program's own messages never say so.
 SANITIZER_REPORT = re.compile(r"Sanitizer|runtime error:")
+
+
+@contextmanager
+def port_held():
+    """Another program listening on the program's port for the duration."""
+    holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # Connections of earlier tests may linger in TIME_WAIT; they must not stop the bind.
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    holder.bind(("127.0.0.1", PORT))
+    holder.listen()
+    try:
+        yield
+    finally:
+        holder.close()
 
 
 def port_accepts():

@@ -4,7 +4,6 @@ by a time limit or costs only its own connection, and everyone else goes on bein
 import asyncio
 import os
 
-import pytest
 
 from conftest import PORT, exchange_async, listing
 from listing_model import expected_document

@@ -1,8 +1,6 @@
 """How the program starts, and how it refuses to."""
 
-import socket
-
-from conftest import base_env, listing, port_accepts
+from conftest import base_env, listing, port_accepts, port_held
 
 
 def test_missing_profile_variable_ends_start_up(start):
@@ -14,16 +12,10 @@ def test_missing_profile_variable_ends_start_up(start):
 
 
 def test_taken_port_ends_start_up_with_the_cause(start, profile):
-    holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    holder.bind(("127.0.0.1", 6789))
-    holder.listen()
-    try:
+    with port_held():
         server = start(base_env(USERPROFILE=str(profile)), wait=False, port_in_use=True)
         assert server.wait_exit() != 0
         assert "6789" in server.stderr() and "in use" in server.stderr()
-    finally:
-        holder.close()
 
 
 def test_second_instance_does_not_start_beside_the_first(gallery, start, profile):

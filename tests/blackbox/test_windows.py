@@ -8,14 +8,12 @@ import json
 import os
 import shlex
 import shutil
-import socket
 import subprocess
 import time
-from pathlib import Path
 
 import pytest
 
-from conftest import assert_no_reply, base_env, exchange, listing, port_accepts
+from conftest import assert_no_reply, base_env, exchange, listing, port_accepts, port_held
 from listing_model import expected_document
 
 
@@ -167,17 +165,10 @@ def test_missing_profile_variable_ends_start_up(start):
 
 
 def test_taken_port_ends_start_up(start, profile):
-    holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    # Connections of earlier tests may linger in TIME_WAIT; they must not stop the bind.
-    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    holder.bind(("127.0.0.1", 6789))
-    holder.listen()
-    try:
+    with port_held():
         server = start(base_env(USERPROFILE=windows_path(profile)), wait=False, port_in_use=True)
         assert server.wait_exit(timeout=60) != 0
         assert "6789" in server.stderr()
-    finally:
-        holder.close()
 
 
 def test_second_instance_does_not_start_beside_the_first(gallery_exe, start, profile):

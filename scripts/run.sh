@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-build-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGALLERY_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)" --target gallery companion_page
 
 # On Linux the profile folder is the home folder unless told otherwise.

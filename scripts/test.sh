@@ -20,7 +20,8 @@ isolated() {
 }
 
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DGALLERY_BENCHMARKS=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=ON \
+  -DGALLERY_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 isolated ctest --test-dir build --output-on-failure -j"$jobs"
 

@@ -1,7 +1,6 @@
 """The program listens on every loopback address "localhost" names, and on nothing else."""
 
 import json
-import os
 import subprocess
 import sys
 from pathlib import Path

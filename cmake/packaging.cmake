@@ -22,7 +22,7 @@ if(WIN32)
                GALLERY_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
                GALLERY_VERSION_MINOR=${PROJECT_VERSION_MINOR}
                GALLERY_VERSION_PATCH=${PROJECT_VERSION_PATCH}
-               GALLERY_VERSION="${PROJECT_VERSION}")
+               GALLERY_VERSION=${PROJECT_VERSION})
   if(MSVC)
     # The manifest comes from the resource script; the linker would add a second one.
     target_link_options(gallery PRIVATE /MANIFEST:NO)

@@ -10,6 +10,12 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
   # The Windows program: cross-built with mingw-w64 and tested under Wine.
   packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+  # The packages and their checks: the installer, the Debian package's dependency list, its
+  # lint and its menu entry, and xdg-open, which the installed package depends on.
+  packages+=(nsis dpkg-dev file lintian desktop-file-utils xdg-utils)
+elif [ "${1:-}" = "--packages" ]; then
+  # What scripts/package.sh builds: the Debian package, and the Windows installer and ZIP.
+  packages+=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis)
 fi
 
 missing=()
@@ -21,5 +27,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o DPkg::Lock::Timeout=600 \
+    "${missing[@]}"
 fi

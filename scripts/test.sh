@@ -25,6 +25,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -
 cmake --build build -j"$jobs"
 isolated ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The Debian package: what it holds, lintian and its menu entry, then dpkg installs, starts and
+# purges it in a throwaway root (tests/packaging/check_deb.sh).
+cmake --build build --target package
+isolated timeout 300 bash tests/packaging/check_deb.sh build
+
 # The Windows program. gallery.exe, the Windows unit tests and the launch helper are
 # cross-built with mingw-w64 into build-windows/, gallery.exe is packed into the ZIP and its
 # contents checked, and then CTest runs every Windows test under Wine: the unit tests and
@@ -36,6 +41,9 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
 cmake --build build-windows -j"$jobs"
 cmake --build build-windows --target package
 bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
+# The installer under Wine, in a fresh prefix of its own: silent install, shortcut, Apps entry,
+# a start from the shortcut, upgrade and uninstall (tests/packaging/check_windows_installer.sh).
+isolated timeout 600 bash tests/packaging/check_windows_installer.sh build-windows
 isolated bash tests/windows/ctest_under_wine.sh build-windows -j"$jobs"
 
 # Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and

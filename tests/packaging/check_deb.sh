@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the Debian package: check_deb.sh gallery_<version>_amd64.deb
+# Checks the Debian package of a build tree, gallery_<version>_amd64.deb: check_deb.sh build
 #   - what it holds, and its control fields;
 #   - the menu entry (desktop-file-validate) and the package (lintian);
 #   - a real dpkg install and purge, inside a private mount namespace over a copy-on-write
@@ -9,8 +9,13 @@
 # Needs root (the overlay, chroot) and starts the program on port 6789: run it in a private
 # network namespace, as scripts/test.sh does.
 set -euo pipefail
+# Stopped from outside (a time limit), it still cleans up after itself.
+trap 'exit 1' TERM INT
 
-deb="$(realpath "$1")"
+build="$(realpath "$1")"
+version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"
+deb="$build/gallery_${version}_amd64.deb"
+[ -f "$deb" ] || { echo "build the package first: $deb" >&2; exit 1; }
 here="$(dirname "$(realpath "$0")")"
 
 fail() {
@@ -40,8 +45,8 @@ $files"
       fail "Depends lacks $needed: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Package)" = gallery ] || fail "the package is not named gallery"
-  [ "$(basename "$deb")" = "gallery_$(dpkg-deb -f "$deb" Version)_amd64.deb" ] ||
-    fail "the file name does not match the version $(dpkg-deb -f "$deb" Version)"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "the package says version $(dpkg-deb -f "$deb" Version), not $version"
 
   echo "desktop-file-validate accepts the menu entry"
   dpkg-deb -x "$deb" "$work/contents"
@@ -57,7 +62,7 @@ $files"
   chmod 755 "$work"
   chmod 644 "$work/lint.deb"
   report="$(cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent \
-    lintian --fail-on error,warning --no-tag-display-limit "$work/lint.deb" 2>&1)" ||
+    lintian --fail-on error,warning --tag-display-limit 0 "$work/lint.deb" 2>&1)" ||
     fail "lintian: $report"
   [ -z "$report" ] || echo "$report"
 
@@ -66,7 +71,7 @@ $files"
   # it holds the throwaway root.
   mkdir "$work/layers"
   unshare -m --propagation private env GALLERY_IN_THROWAWAY_ROOT=1 GALLERY_WORK="$work" \
-    bash "$0" "$deb"
+    bash "$0" "$build"
   exit
 fi
 

@@ -6,6 +6,8 @@
 # as scripts/test.sh does. An older installer (version 0.9.0) for the upgrade is made here from
 # the same tree with cpack.
 set -euo pipefail
+# Stopped from outside (a time limit), it still cleans up after itself.
+trap 'exit 1' TERM INT
 
 build="$(realpath "$1")"
 here="$(dirname "$(realpath "$0")")"

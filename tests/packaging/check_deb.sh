@@ -57,7 +57,7 @@ $files"
   done
 
   echo "lintian finds no error and no warning"
-  # As root lintian would unpack with the privileges it does not need; it runs as nobody.
+  # Lintian unpacks and reads the package, which needs no privileges: it runs as nobody.
   cp "$deb" "$work/lint.deb"
   chmod 755 "$work"
   chmod 644 "$work/lint.deb"

@@ -1,5 +1,6 @@
 #include "catalogue/image_viewer.hpp"
 
+#include "catalogue/folder_reader.hpp"
 #include "catalogue/listing_document.hpp"
 
 #include <array>
@@ -27,24 +28,6 @@ constexpr std::array<NativeText, 4> picture_patterns = {
     GALLERY_NATIVE(".jpg"), GALLERY_NATIVE(".PNG"), GALLERY_NATIVE(".jpeg"),
     GALLERY_NATIVE(".png")};
 
-// The last component of an entry's path, without a copy. No name holds a separator (nor, on
-// Windows, the colon of a drive), and names are short: scan back from the end.
-constexpr bool is_name_delimiter(std::filesystem::path::value_type c) {
-#ifdef _WIN32
-    return c == L'\\' || c == L'/' || c == L':';
-#else
-    return c == '/';
-#endif
-}
-
-NativeText name_of(const fs::path& entry_path) {
-    const NativeText text = entry_path.native();
-    auto start = text.size();
-    while (start > 0 && !is_name_delimiter(text[start - 1]))
-        --start;
-    return text.substr(start);
-}
-
 template <std::size_t N>
 bool contains_any(NativeText text, const std::array<NativeText, N>& patterns) {
     for (const auto pattern : patterns)
@@ -53,45 +36,69 @@ bool contains_any(NativeText text, const std::array<NativeText, N>& patterns) {
     return false;
 }
 
-// A failed test (the entry is gone, or no access) counts as no folder.
-bool is_folder(const fs::directory_entry& entry) {
-    std::error_code ignored;
-    return entry.is_directory(ignored);
+// `folder / name` as text, given what the join puts before every ordinary name.
+void join_into(NativeString& joined, NativeText prefix, NativeText folder, NativeText name) {
+    if (joins_like_any_name(name)) {
+        joined.assign(prefix);
+        joined.append(name);
+    } else {
+        joined = (fs::path(folder) / fs::path(name)).native();
+    }
 }
 
-// The first entry of `folder` whose name looks like a picture. The first match decides, so
-// reading stops there; an unreadable folder throws.
-std::optional<fs::path> find_preview(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (contains_any(name_of(entry.path()), preview_patterns))
-            return entry.path();
+// Buffers kept from one entry to the next, so that joining a name allocates nothing.
+struct JoinedPaths {
+    NativeString fullpath;
+    NativeString subfolder_prefix;
+    NativeString preview;
+};
+
+// The path of the first entry of the subfolder `name` whose name looks like a picture. The
+// first match decides, so reading stops there; an unreadable folder throws.
+std::optional<NativeText> find_preview(const OpenFolder& parent, NativeText name,
+                                       JoinedPaths& paths) {
+    const auto subfolder = open_subfolder(parent, name);
+    while (const auto entry = next_entry(*subfolder)) {
+        if (contains_any(entry->name, preview_patterns)) {
+            // The full path ends in a name, so the join puts one separator after it.
+            paths.subfolder_prefix.assign(paths.fullpath);
+            paths.subfolder_prefix.push_back(fs::path::preferred_separator);
+            join_into(paths.preview, paths.subfolder_prefix, paths.fullpath, entry->name);
+            return paths.preview;
+        }
+    }
     return std::nullopt;
 }
 
 } // namespace
 
-std::string ImageViewer::get() const {
+std::string listing_document(const fs::path& folder, std::size_t size_limit) {
     std::string quoted_path;
-    append_json_string(quoted_path, PATH.native());
+    append_json_string(quoted_path, folder.native());
+    const NativeString prefix = join_prefix(folder);
+    JoinedPaths paths;
 
     std::string document;
     open_listing(document);
-    for (const auto& entry : fs::directory_iterator(PATH)) {
-        // The listing joins PATH and the name by the platform's rules: this is the full path.
-        const fs::path& fullpath = entry.path();
-        const NativeText name = name_of(fullpath);
-        if (is_folder(entry)) {
-            const auto preview = find_preview(fullpath);
-            append_entry(document, "folder", name, quoted_path, fullpath.native(),
-                         preview ? std::optional<NativeText>(preview->native()) : std::nullopt);
-        }
+    const auto reader = open_folder(folder);
+    while (const auto entry = next_entry(*reader)) {
+        join_into(paths.fullpath, prefix, folder.native(), entry->name);
+        const NativeText fullpath = paths.fullpath;
+        if (is_folder(*reader, *entry))
+            append_entry(document, "folder", entry->name, quoted_path, fullpath,
+                         find_preview(*reader, entry->name, paths), size_limit);
         // Tested on the full path, folders included: a folder named like a picture gives an
         // image entry too, and so does every entry of a folder named like one.
-        if (contains_any(fullpath.native(), picture_patterns))
-            append_entry(document, "image", name, quoted_path, fullpath.native(), std::nullopt);
+        if (contains_any(fullpath, picture_patterns))
+            append_entry(document, "image", entry->name, quoted_path, fullpath, std::nullopt,
+                         size_limit);
     }
-    close_listing(document);
+    close_listing(document, size_limit);
     return document;
+}
+
+std::string ImageViewer::get() const {
+    return listing_document(PATH, document_size_limit);
 }
 
 } // namespace gallery

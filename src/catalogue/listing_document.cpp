@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace gallery {
 
@@ -116,6 +118,12 @@ void append_utf16_string(std::string& out, std::basic_string_view<Unit> text) {
     out += '"';
 }
 
+void check_size(const std::string& document, std::size_t size_limit) {
+    if (document.size() > size_limit)
+        throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
+                                " bytes");
+}
+
 } // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
@@ -164,7 +172,7 @@ void open_listing(std::string& document) {
 
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
-                  std::optional<NativeText> preview) {
+                  std::optional<NativeText> preview, std::size_t size_limit) {
     if (document.size() > 1)
         document += ", ";
     document += "{\"type\": \"";
@@ -181,10 +189,13 @@ void append_entry(std::string& document, std::string_view type, NativeText name,
     else
         document += "\"none\"";
     document += '}';
+    // Checked as each entry is added, so that building stops once past the limit.
+    check_size(document, size_limit);
 }
 
-void close_listing(std::string& document) {
+void close_listing(std::string& document, std::size_t size_limit) {
     document += ']';
+    check_size(document, size_limit);
 }
 
 } // namespace gallery

@@ -28,12 +28,13 @@ void append_json_string(std::string& out, std::wstring_view text);
 void open_listing(std::string& document);
 
 /// Appends one entry. `quoted_path` is the listed folder already written as a JSON string,
-/// since it is the same for every entry; an absent `preview` is written as "none".
+/// since it is the same for every entry; an absent `preview` is written as "none". Throws
+/// std::length_error once the document is longer than `size_limit` bytes.
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
-                  std::optional<NativeText> preview);
+                  std::optional<NativeText> preview, std::size_t size_limit);
 
-/// Ends the listing document.
-void close_listing(std::string& document);
+/// Ends the listing document; throws as `append_entry` does.
+void close_listing(std::string& document, std::size_t size_limit);
 
 } // namespace gallery

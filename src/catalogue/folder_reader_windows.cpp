@@ -127,8 +127,11 @@ std::optional<FolderEntry> next_entry(OpenFolder& folder) {
         if (name == L"." || name == L"..")
             continue;
         const DWORD attributes = folder.found.dwFileAttributes;
-        // A reparse point's own attributes describe the link, not what it names.
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        // A link's own attributes (a symbolic link, a junction: the reparse tags that stand
+        // for another name) describe the link, not what it names. Other reparse points, such
+        // as files kept in the cloud, are the entry itself, and their attributes hold.
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            IsReparseTagNameSurrogate(folder.found.dwReserved0))
             return FolderEntry{name, FolderEntry::Kind::undecided};
         return FolderEntry{name, (attributes & FILE_ATTRIBUTE_DIRECTORY)
                                      ? FolderEntry::Kind::folder

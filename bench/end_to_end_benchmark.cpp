@@ -39,6 +39,8 @@ using net::ip::tcp;
 // fails the benchmark.
 std::size_t one_exchange(net::io_context& context, const std::string& message) {
     websocket::stream<tcp::socket> ws(context);
+    // The flat folder's document is larger than the 16 MiB a client takes by default.
+    ws.read_message_max(0);
     ws.next_layer().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), 6789));
     ws.next_layer().set_option(tcp::no_delay(true));
     ws.handshake("localhost:6789", "/");
@@ -116,8 +118,14 @@ void exchange(benchmark::State& state, const char* message) {
     service();
     net::io_context context;
     std::size_t bytes = 0;
-    for (auto _ : state)
-        bytes = one_exchange(context, message);
+    for (auto _ : state) {
+        try {
+            bytes = one_exchange(context, message);
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+            break;
+        }
+    }
     state.counters["reply_bytes"] = static_cast<double>(bytes);
 }
 

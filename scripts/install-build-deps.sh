@@ -10,6 +10,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
   # The Windows program: cross-built with mingw-w64 and tested under Wine.
   packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+  # The Windows listing benchmark counts the host's system calls of Wine.
+  packages+=(strace)
 fi
 
 missing=()

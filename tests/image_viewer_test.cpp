@@ -16,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -228,6 +229,25 @@ TEST_F(ImageViewerTest, NamesOutsideAsciiAreEscapedEverywhere) {
 #ifndef _WIN32
     EXPECT_NE(text.find(R"("name": "caf\udcff.png")"), std::string::npos);
 #endif
+}
+
+// A document of exactly the limit is written, one byte more fails whole: with plain names, whose
+// size is known before anything is written, and with names whose escapes make it larger.
+TEST_F(ImageViewerTest, DocumentFailsWholeOnlyWhenItWouldPassTheSizeLimit) {
+    for (const char* name :
+         {"Day1/IMG_1.JPG", "Empty/notes.txt", "album.jpg/x.png", "beach.jpg", "notes.txt"})
+        file(fs::path("plain") / name);
+    file(u8"escaped/\u00c4rger/\U0001F600.png");
+    file(u8"escaped/caf\u00e9.png");
+    file("escaped/plain.png");
+    for (const char* folder : {"plain", "escaped"}) {
+        SCOPED_TRACE(folder);
+        const auto document = listing_document(root / folder, document_size_limit);
+        EXPECT_EQ(json::parse(document).size(), std::string_view(folder) == "plain" ? 5u : 3u);
+        EXPECT_EQ(listing_document(root / folder, document.size()), document);
+        EXPECT_THROW(listing_document(root / folder, document.size() - 1), std::length_error);
+        EXPECT_THROW(listing_document(root / folder, document.size() / 2), std::length_error);
+    }
 }
 
 TEST_F(ImageViewerTest, EachCallScansAfresh) {

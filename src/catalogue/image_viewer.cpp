@@ -5,6 +5,10 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace gallery {
 
@@ -53,21 +57,41 @@ struct JoinedPaths {
     NativeString preview;
 };
 
-// The path of the first entry of the subfolder `name` whose name looks like a picture. The
-// first match decides, so reading stops there; an unreadable folder throws.
-std::optional<NativeText> find_preview(const OpenFolder& parent, NativeText name,
-                                       JoinedPaths& paths) {
+// The name of the first entry of the subfolder `name` whose name looks like a picture, kept at
+// the end of `names`. The first match decides, so reading stops there; an unreadable folder
+// throws.
+std::optional<std::size_t> find_preview(const OpenFolder& parent, NativeText name,
+                                        NativeString& names) {
     const auto subfolder = open_subfolder(parent, name);
     while (const auto entry = next_entry(*subfolder)) {
         if (contains_any(entry->name, preview_patterns)) {
-            // The full path ends in a name, so the join puts one separator after it.
-            paths.subfolder_prefix.assign(paths.fullpath);
-            paths.subfolder_prefix.push_back(fs::path::preferred_separator);
-            join_into(paths.preview, paths.subfolder_prefix, paths.fullpath, entry->name);
-            return paths.preview;
+            names.append(entry->name);
+            return entry->name.size();
         }
     }
     return std::nullopt;
+}
+
+// One entry of the folder as read, before any of the document is written: its name (and its
+// preview's) are spans of one shared buffer of names.
+struct ReadEntry {
+    std::size_t name_start;
+    std::size_t name_size;
+    bool folder;
+    bool picture;
+    std::optional<std::size_t> preview_size; // the preview's name follows the entry's own
+};
+
+// The fewest bytes an entry can take in the document: every character written as itself.
+// Escapes only add to it, so a document whose entries pass the limit by this count is too
+// large for certain.
+std::size_t least_entry_size(std::string_view type, std::size_t quoted_path, std::size_t name,
+                             std::size_t fullpath, std::optional<std::size_t> preview) {
+    constexpr std::size_t members =
+        std::string_view(R"(, {"type": "", "name": , "path": )").size() +
+        std::string_view(R"(, "fullpath": , "preview": })").size();
+    return members + type.size() + (name + 2) + quoted_path + (fullpath + 2) +
+           (preview ? *preview + 2 : std::string_view(R"("none")").size());
 }
 
 } // namespace
@@ -78,20 +102,59 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
     const NativeString prefix = join_prefix(folder);
     JoinedPaths paths;
 
-    std::string document;
-    open_listing(document);
+    // First the folder is read whole, subfolders' previews included, so that the document
+    // can be given its size at once: it then grows without copies, and one that would pass
+    // the limit fails before it is built.
+    NativeString names;
+    std::vector<ReadEntry> entries;
+    std::size_t least_size = 2;
     const auto reader = open_folder(folder);
     while (const auto entry = next_entry(*reader)) {
+        ReadEntry read{names.size(), entry->name.size(), false, false, std::nullopt};
+        names.append(entry->name);
         join_into(paths.fullpath, prefix, folder.native(), entry->name);
-        const NativeText fullpath = paths.fullpath;
-        if (is_folder(*reader, *entry))
-            append_entry(document, "folder", entry->name, quoted_path, fullpath,
-                         find_preview(*reader, entry->name, paths), size_limit);
+        if (is_folder(*reader, *entry)) {
+            read.folder = true;
+            read.preview_size = find_preview(*reader, entry->name, names);
+            least_size += least_entry_size(
+                "folder", quoted_path.size(), read.name_size, paths.fullpath.size(),
+                read.preview_size ? std::optional(paths.fullpath.size() + 1 + *read.preview_size)
+                                  : std::nullopt);
+        }
         // Tested on the full path, folders included: a folder named like a picture gives an
         // image entry too, and so does every entry of a folder named like one.
-        if (contains_any(fullpath, picture_patterns))
-            append_entry(document, "image", entry->name, quoted_path, fullpath, std::nullopt,
-                         size_limit);
+        read.picture = contains_any(paths.fullpath, picture_patterns);
+        if (read.picture)
+            least_size += least_entry_size("image", quoted_path.size(), read.name_size,
+                                           paths.fullpath.size(), std::nullopt);
+        if (least_size > size_limit + 2)
+            throw std::length_error("the listing document would pass " +
+                                    std::to_string(size_limit) + " bytes");
+        entries.push_back(read);
+    }
+
+    std::string document;
+    document.reserve(least_size);
+    open_listing(document);
+    const NativeText all_names = names;
+    for (const auto& read : entries) {
+        const NativeText name = all_names.substr(read.name_start, read.name_size);
+        join_into(paths.fullpath, prefix, folder.native(), name);
+        const NativeText fullpath = paths.fullpath;
+        if (read.folder) {
+            std::optional<NativeText> preview;
+            if (read.preview_size) {
+                // The full path ends in a name, so the join puts one separator after it.
+                paths.subfolder_prefix.assign(paths.fullpath);
+                paths.subfolder_prefix.push_back(fs::path::preferred_separator);
+                join_into(paths.preview, paths.subfolder_prefix, paths.fullpath,
+                          all_names.substr(read.name_start + read.name_size, *read.preview_size));
+                preview = paths.preview;
+            }
+            append_entry(document, "folder", name, quoted_path, fullpath, preview, size_limit);
+        }
+        if (read.picture)
+            append_entry(document, "image", name, quoted_path, fullpath, std::nullopt, size_limit);
     }
     close_listing(document, size_limit);
     return document;

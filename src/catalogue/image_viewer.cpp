@@ -133,23 +133,43 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
         entries.push_back(read);
     }
 
+    // The folder's part of every path is written into JSON once. It ends in an ASCII character
+    // (a separator, or the colon of a drive), after which a name's text can be written apart.
+    std::string written_prefix;
+    append_json_text(written_prefix, prefix);
+    std::string written_subfolder;
+    const NativeText separator(&fs::path::preferred_separator, 1);
+
     std::string document;
     document.reserve(least_size);
     open_listing(document);
     const NativeText all_names = names;
     for (const auto& read : entries) {
         const NativeText name = all_names.substr(read.name_start, read.name_size);
-        join_into(paths.fullpath, prefix, folder.native(), name);
-        const NativeText fullpath = paths.fullpath;
+        const bool joins_plainly = joins_like_any_name(name);
+        if (!joins_plainly)
+            join_into(paths.fullpath, prefix, folder.native(), name);
+        const PathText fullpath =
+            joins_plainly ? PathText{written_prefix, name} : PathText{{}, paths.fullpath};
         if (read.folder) {
-            std::optional<NativeText> preview;
+            std::optional<PathText> preview;
             if (read.preview_size) {
-                // The full path ends in a name, so the join puts one separator after it.
-                paths.subfolder_prefix.assign(paths.fullpath);
-                paths.subfolder_prefix.push_back(fs::path::preferred_separator);
-                join_into(paths.preview, paths.subfolder_prefix, paths.fullpath,
-                          all_names.substr(read.name_start + read.name_size, *read.preview_size));
-                preview = paths.preview;
+                const NativeText preview_name =
+                    all_names.substr(read.name_start + read.name_size, *read.preview_size);
+                if (joins_like_any_name(preview_name)) {
+                    // The full path ends in a name, so the join puts one separator after it.
+                    written_subfolder.assign(fullpath.written);
+                    append_json_text(written_subfolder, fullpath.rest);
+                    append_json_text(written_subfolder, separator);
+                    preview = PathText{written_subfolder, preview_name};
+                } else {
+                    if (joins_plainly) // else joined above, and `fullpath` is a view of it
+                        join_into(paths.fullpath, prefix, folder.native(), name);
+                    paths.subfolder_prefix.assign(paths.fullpath);
+                    paths.subfolder_prefix.push_back(fs::path::preferred_separator);
+                    join_into(paths.preview, paths.subfolder_prefix, paths.fullpath, preview_name);
+                    preview = PathText{{}, paths.preview};
+                }
             }
             append_entry(document, "folder", name, quoted_path, fullpath, preview, size_limit);
         }

@@ -116,10 +116,17 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
         if (is_folder(*reader, *entry)) {
             read.folder = true;
             read.preview_size = find_preview(*reader, entry->name, names);
-            least_size += least_entry_size(
-                "folder", quoted_path.size(), read.name_size, paths.fullpath.size(),
-                read.preview_size ? std::optional(paths.fullpath.size() + 1 + *read.preview_size)
-                                  : std::nullopt);
+            std::optional<std::size_t> least_preview;
+            if (read.preview_size) {
+                const NativeText preview_name =
+                    NativeText(names).substr(names.size() - *read.preview_size);
+                // A name that joins by other rules may make a shorter path: counted as empty.
+                least_preview = joins_like_any_name(preview_name)
+                                    ? paths.fullpath.size() + 1 + *read.preview_size
+                                    : 0;
+            }
+            least_size += least_entry_size("folder", quoted_path.size(), read.name_size,
+                                           paths.fullpath.size(), least_preview);
         }
         // Tested on the full path, folders included: a folder named like a picture gives an
         // image entry too, and so does every entry of a folder named like one.

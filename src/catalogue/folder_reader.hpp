@@ -2,8 +2,8 @@
 
 // Reading a folder at the cost of the directory reads themselves: each entry's name as the
 // system stores it and the type its directory records, with no path built and no status asked
-// for per entry. POSIX systems read with readdir, Windows with FindFirstFileExW; nothing above
-// this seam differs between them.
+// for per entry. Linux reads with getdents64, other POSIX systems with readdir, Windows with
+// FindFirstFileExW; nothing above this seam differs between them.
 
 #include "catalogue/listing_document.hpp"
 

@@ -2,7 +2,6 @@
 
 #include "service/platform.hpp"
 
-#include <cstddef>
 #include <vector>
 
 namespace gallery {

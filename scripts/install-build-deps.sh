@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make libboost1.81-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev python3-websockets
-             python3-pytest util-linux iproute2)
+             python3-pytest util-linux iproute2 strace)
   # The sanitizer build and the fuzz targets: libFuzzer comes with clang.
   packages+=(clang-14 libclang-rt-14-dev)
   # The Windows program: cross-built with mingw-w64 and tested under Wine.

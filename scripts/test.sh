@@ -37,7 +37,7 @@ isolated timeout 300 bash tests/packaging/check_deb.sh build
 # whole run. Wine's sockets belong to its wineserver, so the server starts inside the private
 # network namespace too.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON
+  -DCMAKE_BUILD_TYPE=Release -DGALLERY_WARNINGS_AS_ERRORS=ON -DGALLERY_BENCHMARKS=ON
 cmake --build build-windows -j"$jobs"
 cmake --build build-windows --target package
 bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
@@ -45,6 +45,8 @@ bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
 # a start from the shortcut, upgrade and uninstall (tests/packaging/check_windows_installer.sh).
 isolated timeout 600 bash tests/packaging/check_windows_installer.sh build-windows
 isolated bash tests/windows/ctest_under_wine.sh build-windows -j"$jobs"
+# The Windows listing against FindFirstFileExW under Wine: its time and host stat calls, as ratios.
+timeout 600 bash bench/windows/run_under_wine.sh build-windows
 
 # Sanitizers: the unit and black-box tests once more, on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any report aborts the program that made it; the black-box tests

@@ -1,4 +1,6 @@
+#include "catalogue/folder_reader.hpp"
 #include "catalogue/image_viewer.hpp"
+#include "catalogue/listing_document.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,11 +11,15 @@
 #include <dirent.h>
 #endif
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace gallery {
 namespace {
@@ -225,6 +231,25 @@ TEST_F(ImageViewerTest, NamesOutsideAsciiAreEscapedEverywhere) {
 #endif
 }
 
+// A document of exactly the limit is written, one byte more fails whole: with plain names, whose
+// size is known before anything is written, and with names whose escapes make it larger.
+TEST_F(ImageViewerTest, DocumentFailsWholeOnlyWhenItWouldPassTheSizeLimit) {
+    for (const char* name :
+         {"Day1/IMG_1.JPG", "Empty/notes.txt", "album.jpg/x.png", "beach.jpg", "notes.txt"})
+        file(fs::path("plain") / name);
+    file(u8"escaped/\u00c4rger/\U0001F600.png");
+    file(u8"escaped/caf\u00e9.png");
+    file("escaped/plain.png");
+    for (const char* folder : {"plain", "escaped"}) {
+        SCOPED_TRACE(folder);
+        const auto document = listing_document(root / folder, document_size_limit);
+        EXPECT_EQ(json::parse(document).size(), std::string_view(folder) == "plain" ? 5u : 3u);
+        EXPECT_EQ(listing_document(root / folder, document.size()), document);
+        EXPECT_THROW(listing_document(root / folder, document.size() - 1), std::length_error);
+        EXPECT_THROW(listing_document(root / folder, document.size() / 2), std::length_error);
+    }
+}
+
 TEST_F(ImageViewerTest, EachCallScansAfresh) {
     const ImageViewer viewer(root);
     EXPECT_EQ(viewer.get(), "[]");
@@ -237,6 +262,230 @@ TEST_F(ImageViewerTest, FailsWholeWhenThePathCannotBeListed) {
     EXPECT_THROW(ImageViewer(root / "missing").get(), fs::filesystem_error);
     EXPECT_THROW(ImageViewer(root / "a-file.png").get(), fs::filesystem_error);
     EXPECT_THROW(ImageViewer("").get(), fs::filesystem_error);
+}
+
+// The listing as std::filesystem makes it: every path is the library's own join of the folder
+// and a name, and every folder test its own status call. The listing must read the same, byte
+// for byte, whatever the shape of the folder's path.
+template <std::size_t N>
+bool contains_any(const fs::path::string_type& text, const std::array<const char*, N>& patterns) {
+    for (const char* pattern : patterns)
+        if (text.find(fs::path(pattern).native()) != fs::path::string_type::npos)
+            return true;
+    return false;
+}
+
+std::string listing_by_std_filesystem(const fs::path& folder) {
+    constexpr std::array preview_patterns = {".jpg", ".PNG", ".JPEG", ".JPG", ".png", ".jpeg"};
+    constexpr std::array picture_patterns = {".jpg", ".PNG", ".jpeg", ".png"};
+    std::string quoted_path;
+    append_json_string(quoted_path, folder.native());
+    std::string document;
+    open_listing(document);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const fs::path& fullpath = entry.path();
+        const auto name = fullpath.filename().native();
+        std::error_code failed_test;
+        if (fs::is_directory(fullpath, failed_test)) {
+            std::optional<fs::path> preview;
+            for (const auto& inner : fs::directory_iterator(fullpath))
+                if (contains_any(inner.path().filename().native(), preview_patterns)) {
+                    preview = inner.path();
+                    break;
+                }
+            append_entry(document, "folder", name, quoted_path, fullpath.native(),
+                         preview ? std::optional<NativeText>(preview->native()) : std::nullopt,
+                         document_size_limit);
+        }
+        if (contains_any(fullpath.native(), picture_patterns))
+            append_entry(document, "image", name, quoted_path, fullpath.native(), std::nullopt,
+                         document_size_limit);
+    }
+    close_listing(document, document_size_limit);
+    return document;
+}
+
+// The document, or a mark that the listing failed: both ways must agree on that too.
+template <typename List> std::string outcome(List list) {
+    try {
+        return list();
+    } catch (const fs::filesystem_error&) {
+        return "(failed)";
+    }
+}
+
+// Runs the test in `folder` and goes back where it was when it ends.
+struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before); }
+};
+
+TEST_F(ImageViewerTest, EveryShapeOfPathReadsAsTheStandardJoinMakesIt) {
+    file("Album/IMG_1.JPG");
+    file("Album/b.png");
+    folder("Empty");
+    file("album.jpg/x.png");
+    file("notes.txt");
+    file("beach.jpg");
+    file(u8"\u00c4rger/\U0001F600.png");
+#ifndef _WIN32
+    fs::create_directory_symlink(root / "Album", root / "Linked");
+    fs::create_symlink(root / "missing", root / "dangling.png");
+#endif
+    const WorkingFolder here(root);
+    const auto r = root.native();
+    const auto s = fs::path::string_type(1, fs::path::preferred_separator);
+    const auto name = root.filename().native();
+    std::vector<fs::path::string_type> shapes = {
+        r,
+        r + s,
+        r + s + s,
+        r + s + fs::path(".").native(),
+        r + s + fs::path("Album").native() + s + fs::path("..").native(),
+        fs::path(".").native(),
+        fs::path(".").native() + s,
+        fs::path("..").native() + s + name,
+        fs::path("..").native() + s + name + s,
+    };
+#ifdef _WIN32
+    // Both separators, and the drive-relative forms: "C:" is the working folder on drive C.
+    const auto drive = root.root_name().native();
+    for (const auto& shape : {r + L"/", fs::path(root).make_preferred().native(),
+                              fs::path(root.generic_wstring()).native(), drive,
+                              drive + L"..\\" + name, root.root_name().native() + L"\\"})
+        shapes.push_back(shape);
+#endif
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(fs::path(shape).string());
+        EXPECT_EQ(outcome([&] { return ImageViewer(shape).get(); }),
+                  outcome([&] { return listing_by_std_filesystem(shape); }));
+    }
+}
+
+TEST_F(ImageViewerTest, FolderPrefixIsWhatTheStandardJoinPutsBeforeAName) {
+    // Roots and drives, which no test may list whole, at least join as the library joins.
+    std::vector<fs::path> folders = {"/", "//", "/tmp", "/tmp/", "a", "a/", "."};
+#ifdef _WIN32
+    for (const char* windows_folder : {"C:", "C:\\", "C:/", "C:x", "C:x\\", "\\", "\\x",
+                                       "\\\\server\\share", "\\\\server\\share\\"})
+        folders.emplace_back(windows_folder);
+#endif
+    for (const auto& folder : folders)
+        for (const char* name : {"a", "b.png", ".hidden", "x y"}) {
+            SCOPED_TRACE(folder.string() + " " + name);
+            EXPECT_EQ(join_prefix(folder) + fs::path(name).native(), (folder / name).native());
+        }
+}
+
+// Folders far deeper than the 260 characters that once bounded a Windows path. Made and
+// removed through the system's own calls, with the \\?\ prefix on Windows, since the test's
+// standard library may not reach that deep itself.
+class DeepFolders {
+public:
+    explicit DeepFolders(const fs::path& base) : base_(base) {}
+    DeepFolders(const DeepFolders&) = delete;
+    DeepFolders& operator=(const DeepFolders&) = delete;
+    ~DeepFolders() {
+        for (auto made = made_.rbegin(); made != made_.rend(); ++made)
+            remove(made->first, made->second);
+    }
+
+    // `relative` below the base, one folder per component, and the full path as text.
+    fs::path::string_type folder(const std::vector<fs::path::string_type>& relative) {
+        auto path = base_.native();
+        for (const auto& component : relative) {
+            path += fs::path::preferred_separator;
+            path += component;
+            if (!exists(path))
+                make(path, true);
+        }
+        return path;
+    }
+    void file(const fs::path::string_type& path) { make(path, false); }
+
+private:
+    fs::path base_;
+    std::vector<std::pair<fs::path::string_type, bool>> made_;
+
+#ifdef _WIN32
+    static std::wstring verbatim(const std::wstring& path) {
+        return L"\\\\?\\" + path;
+    }
+    static bool exists(const std::wstring& path) {
+        return GetFileAttributesW(verbatim(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    void make(const std::wstring& path, bool is_folder) {
+        const bool made =
+            is_folder ? CreateDirectoryW(verbatim(path).c_str(), nullptr) != 0
+                      : CloseHandle(CreateFileW(verbatim(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)) != 0;
+        ASSERT_TRUE(made) << "cannot make a path of " << path.size() << " characters";
+        made_.emplace_back(path, is_folder);
+    }
+    static void remove(const std::wstring& path, bool is_folder) {
+        if (is_folder)
+            RemoveDirectoryW(verbatim(path).c_str());
+        else
+            DeleteFileW(verbatim(path).c_str());
+    }
+#else
+    static bool exists(const std::string& path) {
+        return fs::exists(path);
+    }
+    void make(const std::string& path, bool is_folder) {
+        if (is_folder)
+            fs::create_directory(path);
+        else
+            std::ofstream(path).put('x');
+        made_.emplace_back(path, is_folder);
+    }
+    static void remove(const std::string& path, bool) {
+        fs::remove(path);
+    }
+#endif
+};
+
+TEST_F(ImageViewerTest, ListsFoldersDeeperThanTheOldPathLimit) {
+    DeepFolders deep(root);
+    const auto named = [](char letter, std::size_t length) {
+        return fs::path::string_type(length, static_cast<fs::path::value_type>(letter));
+    };
+    // mid\A(100)\B(100)\C(60) once listed as empty, and its parent got no reply at all.
+    const std::vector<std::vector<fs::path::string_type>> trees = {
+        {fs::path("mid").native(), named('A', 100), named('B', 100), named('C', 60)},
+        {fs::path("far").native(), named('D', 200), named('E', 200), named('F', 200),
+         named('G', 200), named('H', 200), named('I', 100)},
+    };
+    for (const auto& tree : trees) {
+        const auto leaf = deep.folder(tree);
+        const auto parent = leaf.substr(0, leaf.size() - tree.back().size() - 1);
+        ASSERT_GT(leaf.size(), tree.size() > 4 ? 1000u : 260u);
+        SCOPED_TRACE("a folder of " + std::to_string(leaf.size()) + " characters");
+        const auto s = fs::path::string_type(1, fs::path::preferred_separator);
+        const auto picture = fs::path("IMG_1.jpg").native();
+        deep.file(leaf + s + picture);
+        deep.folder([&] {
+            auto inner = tree;
+            inner.push_back(fs::path("Inner").native());
+            return inner;
+        }());
+
+        const auto leaf_text = fs::path(leaf).string();
+        const auto document = json::parse(ImageViewer(leaf).get());
+        ASSERT_EQ(document.size(), 2u);
+        for (const auto& entry : document) {
+            EXPECT_EQ(entry["path"], leaf_text);
+            EXPECT_EQ(entry["fullpath"], leaf_text + sep + entry["name"].get<std::string>());
+        }
+        EXPECT_EQ(entries_of(document), (std::multiset<Entry>{{"image", "IMG_1.jpg", "none"},
+                                                              {"folder", "Inner", "none"}}));
+
+        const auto above = json::parse(ImageViewer(parent).get());
+        ASSERT_EQ(above.size(), 1u);
+        EXPECT_EQ(above[0]["fullpath"], leaf_text);
+        EXPECT_EQ(above[0]["preview"], leaf_text + sep + "IMG_1.jpg");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace gallery {
@@ -64,10 +65,12 @@ TEST(JsonString, WritesUtf16UnitByUnit) {
     EXPECT_EQ(json16_of(std::u16string(1, char16_t(0xd800)) + u"x"), R"("\ud800x")");
 }
 
+constexpr std::size_t no_limit = std::string().max_size();
+
 TEST(ListingDocument, EmptyListingIsAnEmptyArray) {
     std::string document;
     open_listing(document);
-    close_listing(document);
+    close_listing(document, no_limit);
     EXPECT_EQ(document, "[]");
 }
 
@@ -78,15 +81,45 @@ TEST(ListingDocument, EntriesHaveFiveMembersInOrderOnOneLine) {
     // The names in the platform's own characters, as the listing hands them over.
     const auto native = [](const char* text) { return std::filesystem::path(text).native(); };
     append_entry(document, "folder", native("Day1"), path, native("/d/Desktop/Day1"),
-                 NativeText(native("/d/Desktop/Day1/IMG_1.JPG")));
+                 NativeText(native("/d/Desktop/Day1/IMG_1.JPG")), no_limit);
     append_entry(document, "image", native("a\"b.png"), path, native("/d/Desktop/a\"b.png"),
-                 std::nullopt);
-    close_listing(document);
+                 std::nullopt, no_limit);
+    close_listing(document, no_limit);
     EXPECT_EQ(document,
               R"([{"type": "folder", "name": "Day1", "path": "/d/Desktop/", )"
               R"("fullpath": "/d/Desktop/Day1", "preview": "/d/Desktop/Day1/IMG_1.JPG"}, )"
               R"({"type": "image", "name": "a\"b.png", "path": "/d/Desktop/", )"
               R"("fullpath": "/d/Desktop/a\"b.png", "preview": "none"}])");
+}
+
+// The limit counts the whole text, closing bracket included: a document of exactly the limit
+// is written, one byte more is not, and building stops at the entry that passes it.
+TEST(ListingDocument, FailsAtTheEntryThatPassesTheSizeLimit) {
+    const auto native = [](const char* text) { return std::filesystem::path(text).native(); };
+    const auto build = [&](std::size_t entries, std::size_t size_limit) {
+        std::string document;
+        open_listing(document);
+        for (std::size_t i = 0; i < entries; ++i)
+            append_entry(document, "image", native("a.png"), R"("/d")", native("/d/a.png"),
+                         std::nullopt, size_limit);
+        close_listing(document, size_limit);
+        return document;
+    };
+    const std::size_t exact = build(3, no_limit).size();
+    EXPECT_EQ(build(3, exact).size(), exact);
+    EXPECT_THROW(build(3, exact - 1), std::length_error);
+
+    std::string document;
+    open_listing(document);
+    std::size_t appended = 0;
+    try {
+        for (; appended < 1000; ++appended)
+            append_entry(document, "image", native("a.png"), R"("/d")", native("/d/a.png"),
+                         std::nullopt, exact);
+    } catch (const std::length_error&) {
+    }
+    EXPECT_EQ(appended, 3u);
+    EXPECT_LE(document.size(), exact + exact / 3);
 }
 
 } // namespace

@@ -115,5 +115,39 @@ TEST(Decide, RefusesTargetsOutsideTheDesktopAndPathsWithNul) {
     }
 }
 
+// The longest path the system takes: bytes on POSIX systems, UTF-16 units on Windows. The
+// folder part is built of short names, each of which the system would take on its own.
+TEST(Decide, RefusesPathsLongerThanTheSystemTakes) {
+#ifdef _WIN32
+    constexpr std::size_t longest = 32767;
+    const fs::path desktop = "C:\\Users\\ann\\Desktop";
+    // Two units of two bytes each in UTF-8: the limit counts units, not bytes.
+    const std::string two_units = "\xc3\xa9\xc3\xa9";
+#else
+    constexpr std::size_t longest = 4096;
+    const fs::path desktop = "/home/ann/Desktop";
+    const std::string two_units = "ab";
+#endif
+    const std::size_t joined = decide("gallery:x", desktop).target.native().size() - 1;
+    const auto request_of = [&](std::size_t units) {
+        std::string request = "gallery:";
+        for (std::size_t i = 0; i + 2 <= units; i += 2)
+            request += i % 100 == 98 ? "x/" : two_units;
+        if (units % 2)
+            request += "y";
+        return request;
+    };
+    for (const std::size_t length : {longest - 1, longest}) {
+        SCOPED_TRACE(length);
+        const auto decision = decide(request_of(length - joined), desktop);
+        EXPECT_EQ(decision.kind, Decision::Kind::list);
+        EXPECT_EQ(decision.target.native().size(), length);
+    }
+    for (const std::size_t length : {longest + 1, longest + 2, 4 * longest}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(decide(request_of(length - joined), desktop).kind, Decision::Kind::refused);
+    }
+}
+
 } // namespace
 } // namespace gallery

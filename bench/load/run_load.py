@@ -5,12 +5,17 @@ Starts build/gallery on a Desktop folder of its own, checks one reply against th
 worked out independently, then has bench/gallery_load make 100,000 requests from 64 clients at
 once and report the figures. Loopback only; bounded in count and in time.
 
+With --count-syscalls the service runs under `strace -c` for the load, and the system calls
+of one exchange are printed, each kind with its count per exchange (strace must be installed).
+
     /usr/bin/python3 bench/load/run_load.py [--build build] [--requests 100000] [--clients 64]
+                                            [--count-syscalls]
 """
 
 import argparse
 import asyncio
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -60,11 +65,22 @@ def wait_listening(server):
     raise SystemExit("the service did not listen in time")
 
 
+def print_syscalls_per_exchange(summary, exchanges):
+    """Reads the table of `strace -c` and prints each call's count per exchange."""
+    print(f"system calls of the service per exchange, over {exchanges} exchanges:")
+    for line in summary.splitlines():
+        fields = line.split()
+        # % time, seconds, usecs/call, calls, [errors,] syscall; the last row is the total.
+        if len(fields) >= 5 and fields[3].isdigit():
+            print(f"  {fields[-1]:<16} {int(fields[3]) / exchanges:8.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
     parser.add_argument("--requests", type=int, default=100000)
     parser.add_argument("--clients", type=int, default=64)
+    parser.add_argument("--count-syscalls", action="store_true")
     args = parser.parse_args()
     build = Path(args.build)
 
@@ -87,9 +103,19 @@ def main():
             wait_listening(server)
             if asyncio.run(one_reply("gallery:Holiday")) != expected:
                 raise SystemExit("the service's reply differs from the expected listing")
+            tracer = None
+            summary = Path(scratch) / "strace.txt"
+            if args.count_syscalls:
+                tracer = subprocess.Popen(["strace", "-c", "-f", "-o", str(summary),
+                                           "-p", str(server.pid)], stderr=subprocess.DEVNULL)
+                time.sleep(1)  # strace attaches before the first request
             load = subprocess.run([str(build / "bench" / "gallery_load"), str(server.pid),
                                    str(args.requests), str(args.clients), "gallery:Holiday",
                                    str(Path(scratch) / "expected.json")], timeout=900)
+            if tracer:
+                tracer.send_signal(signal.SIGINT)
+                tracer.wait(timeout=30)
+                print_syscalls_per_exchange(summary.read_text(), args.requests)
         finally:
             server.terminate()
             server.wait(timeout=10)

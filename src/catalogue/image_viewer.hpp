@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace gallery {
+
+/// The largest listing document the service builds. A longer one fails as a whole: a long
+/// request path repeated in every entry must not make the service hold gigabytes.
+inline constexpr std::size_t document_size_limit = 256 * 1024 * 1024;
+
+/// The listing document of `folder`. Throws std::length_error, having built no more than
+/// about `size_limit` bytes, when the document would grow past `size_limit`.
+std::string listing_document(const std::filesystem::path& folder, std::size_t size_limit);
 
 /// Lists one folder as the listing document: each subfolder with a preview picture found
 /// inside it, and each entry whose path looks like a picture. Reads names only, never contents.
@@ -15,8 +24,9 @@ public:
     explicit ImageViewer(std::filesystem::path path) : PATH(std::move(path)) {}
 
     /// Scans PATH afresh and returns the whole listing document. Throws
-    /// std::filesystem::filesystem_error when PATH or one of its subfolders cannot be listed;
-    /// there is never a partial listing.
+    /// std::filesystem::filesystem_error when PATH or one of its subfolders cannot be listed,
+    /// and std::length_error when the document would pass `document_size_limit`; there is never
+    /// a partial listing.
     std::string get() const;
 };
 

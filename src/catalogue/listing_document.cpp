@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace gallery {
 
@@ -102,8 +104,7 @@ std::size_t decode_utf8(std::string_view s, std::uint32_t& code_point) {
 }
 
 template <typename Unit>
-void append_utf16_string(std::string& out, std::basic_string_view<Unit> text) {
-    out += '"';
+void append_utf16_text(std::string& out, std::basic_string_view<Unit> text) {
     for (const Unit unit : text) {
         const auto value = static_cast<std::uint32_t>(unit) & 0xffff;
         if (is_plain(value))
@@ -113,13 +114,9 @@ void append_utf16_string(std::string& out, std::basic_string_view<Unit> text) {
         else
             append_unit_escape(out, value);
     }
-    out += '"';
 }
 
-} // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
+void append_utf8_text(std::string& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         // Runs of plain characters are copied whole: most names are nothing else.
@@ -145,26 +142,58 @@ void append_json_string(std::string& out, std::string_view text) {
             ++i;
         }
     }
+}
+
+void append_path(std::string& out, const PathText& path) {
+    out += '"';
+    out += path.written;
+    append_json_text(out, path.rest);
+    out += '"';
+}
+
+void check_size(const std::string& document, std::size_t size_limit) {
+    if (document.size() > size_limit)
+        throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
+                                " bytes");
+}
+
+} // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
+    append_utf8_text(out, text);
     out += '"';
 }
 
 void append_json_string(std::string& out, std::u16string_view text) {
-    append_utf16_string(out, text);
+    out += '"';
+    append_utf16_text(out, text);
+    out += '"';
 }
 
 #ifdef _WIN32
 void append_json_string(std::string& out, std::wstring_view text) {
-    append_utf16_string(out, text);
+    out += '"';
+    append_utf16_text(out, text);
+    out += '"';
 }
 #endif
+
+void append_json_text(std::string& out, NativeText text) {
+#ifdef _WIN32
+    append_utf16_text(out, text);
+#else
+    append_utf8_text(out, text);
+#endif
+}
 
 void open_listing(std::string& document) {
     document += '[';
 }
 
 void append_entry(std::string& document, std::string_view type, NativeText name,
-                  std::string_view quoted_path, NativeText fullpath,
-                  std::optional<NativeText> preview) {
+                  std::string_view quoted_path, const PathText& fullpath,
+                  const std::optional<PathText>& preview, std::size_t size_limit) {
     if (document.size() > 1)
         document += ", ";
     document += "{\"type\": \"";
@@ -174,17 +203,27 @@ void append_entry(std::string& document, std::string_view type, NativeText name,
     document += ", \"path\": ";
     document += quoted_path;
     document += ", \"fullpath\": ";
-    append_json_string(document, fullpath);
+    append_path(document, fullpath);
     document += ", \"preview\": ";
     if (preview)
-        append_json_string(document, *preview);
+        append_path(document, *preview);
     else
         document += "\"none\"";
     document += '}';
+    // Checked as each entry is added, so that building stops once past the limit.
+    check_size(document, size_limit);
 }
 
-void close_listing(std::string& document) {
+void append_entry(std::string& document, std::string_view type, NativeText name,
+                  std::string_view quoted_path, NativeText fullpath,
+                  std::optional<NativeText> preview, std::size_t size_limit) {
+    append_entry(document, type, name, quoted_path, PathText{{}, fullpath},
+                 preview ? std::optional(PathText{{}, *preview}) : std::nullopt, size_limit);
+}
+
+void close_listing(std::string& document, std::size_t size_limit) {
     document += ']';
+    check_size(document, size_limit);
 }
 
 } // namespace gallery

@@ -24,16 +24,32 @@ void append_json_string(std::string& out, std::u16string_view text);
 void append_json_string(std::string& out, std::wstring_view text);
 #endif
 
+/// Appends `text` as the inside of a JSON string, without the quotes. Text cut in two just before
+/// or after an ASCII character reads the same written in its two parts as written whole.
+void append_json_text(std::string& out, NativeText text);
+
+/// A path as the document writes it: `written`, text already written as the inside of a JSON
+/// string, followed by `rest`, still to be written. A folder's part, the same for every entry,
+/// is then written once.
+struct PathText {
+    std::string_view written;
+    NativeText rest;
+};
+
 /// Starts a listing document in `document`.
 void open_listing(std::string& document);
 
 /// Appends one entry. `quoted_path` is the listed folder already written as a JSON string,
-/// since it is the same for every entry; an absent `preview` is written as "none".
+/// since it is the same for every entry; an absent `preview` is written as "none". Throws
+/// std::length_error once the document is longer than `size_limit` bytes.
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
-                  std::optional<NativeText> preview);
+                  std::optional<NativeText> preview, std::size_t size_limit);
+void append_entry(std::string& document, std::string_view type, NativeText name,
+                  std::string_view quoted_path, const PathText& fullpath,
+                  const std::optional<PathText>& preview, std::size_t size_limit);
 
-/// Ends the listing document.
-void close_listing(std::string& document);
+/// Ends the listing document; throws as `append_entry` does.
+void close_listing(std::string& document, std::size_t size_limit);
 
 } // namespace gallery

@@ -64,10 +64,10 @@ net::awaitable<void> refuse(beast::tcp_stream& stream, http::status status) {
 
 } // namespace
 
-net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handler) {
+net::awaitable<void> serve_connection(net::ip::tcp::socket socket, unsigned short local_port,
+                                      Handler handler) {
     // One small reply per connection: without this each exchange waits on delayed ACKs.
     socket.set_option(net::ip::tcp::no_delay(true));
-    const unsigned short port = socket.local_endpoint().port();
     beast::tcp_stream stream(std::move(socket));
     stream.expires_after(handshake_time_limit);
 
@@ -83,7 +83,7 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handl
         co_return;
     }
     const auto& upgrade = parser.get();
-    if (const auto refusal = handshake_refusal(upgrade, port)) {
+    if (const auto refusal = handshake_refusal(upgrade, local_port)) {
         co_await refuse(stream, *refusal);
         co_return;
     }

@@ -18,7 +18,9 @@ using Handler = boost::asio::awaitable<void> (*)(Connection& connection,
 
 /// Takes a freshly accepted socket through the WebSocket opening handshake, runs `handler`
 /// for it, and closes the connection normally whether the exchange succeeded or failed.
+/// `local_port` is the port the socket was accepted on, which the Host header must name.
 /// This is the one place where connections are accepted.
-boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket, Handler handler);
+boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket,
+                                              unsigned short local_port, Handler handler);
 
 } // namespace gallery

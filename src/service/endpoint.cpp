@@ -28,7 +28,10 @@ namespace {
 // would only spin: wait a little for connections to end.
 constexpr auto accept_retry_delay = 100ms;
 
-net::awaitable<void> accept_connections(tcp::acceptor acceptor, Handler handler) {
+// `local_port` is the acceptor's own: every connection it accepts has it, so it is asked for
+// once rather than per connection.
+net::awaitable<void> accept_connections(tcp::acceptor acceptor, unsigned short local_port,
+                                        Handler handler) {
     const auto executor = co_await net::this_coro::executor;
     for (;;) {
         auto [error, socket] = co_await acceptor.async_accept(net::as_tuple(net::use_awaitable));
@@ -40,7 +43,7 @@ net::awaitable<void> accept_connections(tcp::acceptor acceptor, Handler handler)
             continue;
         }
         // Each connection is a task of its own; whatever happens in it stays there.
-        net::co_spawn(executor, serve_connection(std::move(socket), handler),
+        net::co_spawn(executor, serve_connection(std::move(socket), local_port, handler),
                       [](std::exception_ptr) {});
     }
 }
@@ -92,9 +95,12 @@ void listen(net::io_context& context, const Endpoint& endpoint) {
         throw std::runtime_error("cannot listen on " + endpoint.host + " port " +
                                  std::to_string(endpoint.port) + ": no loopback address");
 
-    for (auto& acceptor : acceptors)
-        net::co_spawn(context, accept_connections(std::move(acceptor), endpoint.handler),
+    for (auto& acceptor : acceptors) {
+        const unsigned short local_port = acceptor.local_endpoint().port();
+        net::co_spawn(context,
+                      accept_connections(std::move(acceptor), local_port, endpoint.handler),
                       net::detached);
+    }
 }
 
 } // namespace gallery

@@ -32,6 +32,9 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
 
     const std::string document = ImageViewer(decision.target).get();
     connection.text(true);
+    // One frame, written in as few sends as the socket takes: fragments of the default 4 KiB
+    // would cost a send and a timer each.
+    connection.auto_fragment(false);
     co_await connection.async_write(net::buffer(document), net::use_awaitable);
 }
 

@@ -44,6 +44,19 @@ ReducedPath reduce(const std::filesystem::path& p) {
     return reduced;
 }
 
+// The longest path the system takes, in its own units: bytes on POSIX systems, UTF-16 units on
+// Windows (with long paths enabled). A longer one names no folder, and would only make each
+// entry of a reply, which repeats the path, as long.
+#ifdef _WIN32
+constexpr std::size_t longest_path = 32767;
+#else
+constexpr std::size_t longest_path = 4096;
+#endif
+
+bool is_nameable(const std::filesystem::path& target) {
+    return target.native().size() <= longest_path;
+}
+
 } // namespace
 
 bool lies_within(const std::filesystem::path& target, const std::filesystem::path& folder) {
@@ -72,6 +85,8 @@ Decision decide(std::string_view message, const std::filesystem::path& desktop) 
     if (request_path.find('\0') != std::string::npos)
         return {Decision::Kind::refused, {}};
     auto target = desktop / path_from_message(request_path);
+    if (!is_nameable(target))
+        return {Decision::Kind::refused, {}};
     if (!lies_within(target, desktop))
         return {Decision::Kind::refused, {}};
     return {Decision::Kind::list, std::move(target)};

@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from conftest import PORT, base_env, exchange_async, listing, server_command
+from conftest import PORT, assert_no_reply, base_env, exchange_async, listing, server_command
 from listing_model import expected_document
 from peers import cpu_seconds, open_descriptors
 
@@ -114,3 +114,59 @@ def test_a_folder_churned_while_it_is_listed_gives_whole_documents_or_none(galle
     assert whole > 0, "no listing was ever made while the folder changed"
     assert gallery.stdout() == b"gallery:Churn\n" * 50
     assert listing("gallery:Churn") == expected_document(str(folder))
+
+
+# The longest path the system takes, in bytes, and the largest document the service builds.
+LONGEST_PATH = 4096
+DOCUMENT_LIMIT = 256 * 1024 * 1024
+
+
+def padded_request(desktop, folder, length):
+    """A request for `folder` of the Desktop, padded with "./" so that the path the service
+    opens is `length` bytes long."""
+    padding = length - len(f"{desktop}/{folder}")
+    assert padding >= 0
+    return "gallery:" + "./" * (padding // 2) + "/" * (padding % 2) + folder
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmHWM in /proc/<pid>/status")
+
+
+def test_a_path_longer_than_the_system_takes_gets_no_reply_and_the_service_goes_on(
+        gallery, desktop):
+    (desktop / "Small").mkdir()
+    for name in ("a.png", "b.jpg", "notes.txt"):
+        (desktop / "Small" / name).write_bytes(b"x")
+    longest = padded_request(desktop, "Small", LONGEST_PATH - 1)
+    # Up to the longest path the system opens, the document is exactly the usual one.
+    assert listing(longest) == expected_document(f"{desktop}/{longest.removeprefix('gallery:')}")
+    too_long = [padded_request(desktop, "Small", length)
+                for length in (LONGEST_PATH + 1, 2 * LONGEST_PATH, 100 * 1024)]
+    for message in too_long:
+        assert_no_reply(message)
+    assert listing("gallery:Small") == expected_document(str(desktop / "Small"))
+    assert gallery.stdout() == b"".join(
+        m.encode() + b"\n" for m in [longest, *too_long, "gallery:Small"])
+
+
+def test_a_document_past_256_mib_fails_whole_and_the_service_goes_on(gallery, desktop):
+    # Each entry repeats the path of nearly 4,096 bytes twice: a little more than 33,000
+    # pictures make a document past the limit.
+    big = desktop / "Big"
+    big.mkdir()
+    message = padded_request(desktop, "Big", LONGEST_PATH - 200)
+    entry_size = 2 * (LONGEST_PATH - 200) + 100
+    pictures = DOCUMENT_LIMIT // entry_size + 1000
+    for i in range(pictures):
+        (big / f"p{i:05d}.png").touch()
+    assert_no_reply(message)
+    # A shorter path makes the same folder's document fit, and it is sent whole.
+    assert listing("gallery:Big") == expected_document(str(big))
+    assert gallery.stdout() == message.encode() + b"\n" + b"gallery:Big\n"
+    print(f"peak memory of the service: {peak_memory_kib(gallery.process.pid) // 1024} MiB "
+          f"(document limit {DOCUMENT_LIMIT // (1024 * 1024)} MiB)")

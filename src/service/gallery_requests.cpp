@@ -29,6 +29,8 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
     write_line(message);
     if (decision.kind == Decision::Kind::refused)
         throw std::runtime_error("the requested folder lies outside the Desktop folder");
+    if (!opens_as_reduced(decision.target))
+        throw std::runtime_error("the requested folder is reached through a link and \"..\"");
 
     const std::string document = ImageViewer(decision.target).get();
     connection.text(true);

@@ -1,0 +1,71 @@
+"""Standard output as the service may find it: a pipe whose reader has gone, or no standard
+stream at all from the start."""
+
+import os
+import shlex
+import time
+
+import pytest
+
+from conftest import base_env, listing, server_command
+from listing_model import expected_document
+
+
+@pytest.fixture
+def work(desktop):
+    (desktop / "Work").mkdir()
+    (desktop / "Work" / "plan.png").write_bytes(b"x")
+    return desktop / "Work"
+
+
+def started_with(start, profile, monkeypatch, redirections, **env):
+    """The program started by bash with `redirections` applied to it, bash replaced by it."""
+    monkeypatch.setenv("GALLERY_COMMAND", shlex.join(
+        ["bash", "-c", f'exec "$0" {redirections}', *server_command()]))
+    return start(base_env(USERPROFILE=str(profile), **env))
+
+
+def test_a_reader_of_the_output_that_left_costs_the_echo_only(start, profile, work, monkeypatch):
+    # As `gallery | head -n1`: the reader takes the first line, passes it on and leaves.
+    server = started_with(start, profile, monkeypatch, "> >(head -n1)")
+    expected = expected_document(str(work))
+    assert listing("gallery:Work") == expected
+    deadline = time.monotonic() + 5
+    while server.stdout() != b"gallery:Work\n" and time.monotonic() < deadline:
+        time.sleep(0.02)
+    time.sleep(0.2)  # head has ended by now
+    for _ in range(3):
+        assert listing("gallery:Work") == expected
+    assert server.process.poll() is None
+    assert server.stdout() == b"gallery:Work\n"
+
+
+@pytest.mark.parametrize("redirections", [">&-", ">&- 2>&- <&-"])
+def test_standard_streams_closed_at_start_up_cost_the_echo_only(start, profile, work,
+                                                                 monkeypatch, redirections):
+    server = started_with(start, profile, monkeypatch, redirections)
+    # The number of a closed stream is held by nothing that the echo could reach: no socket,
+    # no descriptor of the event loop.
+    for stream in [0, 1, 2] if "<&-" in redirections else [1]:
+        assert os.readlink(f"/proc/{server.process.pid}/fd/{stream}") == "/dev/null"
+    # Every reply is exactly the listing, so no echo went to a peer either.
+    for _ in range(3):
+        assert listing("gallery:Work") == expected_document(str(work))
+    assert server.process.poll() is None
+
+
+LAUNCHER = """#!/bin/bash
+grep SigIgn /proc/$$/status > "$LAUNCH_LOG"
+"""
+
+
+def test_the_launcher_gets_the_broken_pipe_signal_as_usual(start, profile, tmp_path):
+    folder = tmp_path / "bin"
+    folder.mkdir()
+    (folder / "xdg-open").write_text(LAUNCHER)
+    (folder / "xdg-open").chmod(0o755)
+    log = tmp_path / "launch"
+    start(base_env(USERPROFILE=str(profile), LAUNCH_LOG=str(log),
+                   PATH=f"{folder}:{os.environ['PATH']}"))
+    ignored = int(log.read_text().split()[1], 16)
+    assert not ignored & (1 << (13 - 1)), "SIGPIPE is ignored in the launcher"

@@ -1,7 +1,7 @@
 #include "service/gallery_requests.hpp"
 
 #include "catalogue/image_viewer.hpp"
-#include "service/platform.hpp"
+#include "service/console_echo.hpp"
 #include "service/request_decision.hpp"
 
 #include <boost/asio/buffer.hpp>
@@ -26,7 +26,7 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
     const auto decision = decide(message, desktop);
     if (decision.kind == Decision::Kind::not_a_request)
         co_return;
-    write_line(message);
+    echo(message);
     if (decision.kind == Decision::Kind::refused)
         throw std::runtime_error("the requested folder lies outside the Desktop folder");
     if (!opens_as_reduced(decision.target))

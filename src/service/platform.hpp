@@ -45,6 +45,10 @@ void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::e
 /// closed at start-up is held by /dev/null. A Windows console is switched to UTF-8.
 void prepare_console();
 
+/// Whether standard output is a terminal (a console on Windows), which acts on control
+/// characters, rather than a pipe or a file.
+bool output_is_terminal();
+
 /// Hands "index.html" in the working directory to the desktop's default application for it,
 /// once, without a command interpreter. Waits a few seconds at most for the launcher to return
 /// and ignores its outcome: a missing launcher or page changes nothing.

@@ -60,6 +60,10 @@ void prepare_console() {
             open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
 }
 
+bool output_is_terminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 void open_companion_page() {
 #ifdef __APPLE__
     const char* launcher = "open";

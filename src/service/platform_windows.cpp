@@ -129,9 +129,13 @@ void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::e
 void prepare_console() {
     // A console shows the echo, which is UTF-8, only in the UTF-8 code page; a pipe or a file
     // takes the bytes as they are.
-    DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+    if (output_is_terminal())
         SetConsoleOutputCP(CP_UTF8);
+}
+
+bool output_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 void write_line(std::string_view text) {

@@ -1,13 +1,16 @@
-"""Standard output as the service may find it: a pipe whose reader has gone, or no standard
-stream at all from the start."""
+"""Standard output as the service may find it: a pipe whose reader has gone, no standard
+stream at all from the start, or a terminal that would act on control characters in the
+echo."""
 
 import os
+import pty
+import select
 import shlex
 import time
 
 import pytest
 
-from conftest import base_env, listing, server_command
+from conftest import assert_no_reply, base_env, listing, server_command
 from listing_model import expected_document
 
 
@@ -69,3 +72,37 @@ def test_the_launcher_gets_the_broken_pipe_signal_as_usual(start, profile, tmp_p
                    PATH=f"{folder}:{os.environ['PATH']}"))
     ignored = int(log.read_text().split()[1], 16)
     assert not ignored & (1 << (13 - 1)), "SIGPIPE is ignored in the launcher"
+
+
+# On a terminal: sets the window title, clears the screen and forges a second echo line; C1's
+# CSI (U+009B), DEL and NUL as well. No such folder exists: the echo is all that happens.
+HOSTILE = "gallery:Work\x1b]0;owned\x07\x1b[2J\nFAKE: gallery:C:\\secret \u009b2J\x7f\x00end"
+SHOWN = ("gallery:Work\\x1b]0;owned\\x07\\x1b[2J\\nFAKE: gallery:C:\\secret \\u009b2J\\x7f"
+         "\\x00end")
+
+
+def read_terminal(master, until, timeout=10):
+    seen = b""
+    deadline = time.monotonic() + timeout
+    while until not in seen and time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.1)
+        if ready:
+            seen += os.read(master, 65536)
+    return seen
+
+
+def test_control_characters_reach_a_terminal_only_as_visible_escapes(start, profile):
+    master, slave = pty.openpty()
+    try:
+        start(base_env(USERPROFILE=str(profile)), output=slave)
+        assert_no_reply(HOSTILE)
+        # The terminal turns the one line break at the end into CR LF.
+        assert read_terminal(master, b"end\r\n") == SHOWN.encode() + b"\r\n"
+    finally:
+        os.close(slave)
+        os.close(master)
+
+
+def test_a_pipe_or_a_file_gets_the_bytes_as_received(gallery):
+    assert_no_reply(HOSTILE)
+    assert gallery.stdout() == HOSTILE.encode() + b"\n"

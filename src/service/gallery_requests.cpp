@@ -26,7 +26,7 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
     const auto decision = decide(message, desktop);
     if (decision.kind == Decision::Kind::not_a_request)
         co_return;
-    echo(message);
+    co_await echo(message);
     if (decision.kind == Decision::Kind::refused)
         throw std::runtime_error("the requested folder lies outside the Desktop folder");
     if (!opens_as_reduced(decision.target))

@@ -131,6 +131,14 @@ void prepare_console() {
     // takes the bytes as they are.
     if (output_is_terminal())
         SetConsoleOutputCP(CP_UTF8);
+    // A click into a console in QuickEdit mode starts a selection, and every write to the
+    // console waits until it ends. QuickEdit belongs to the console's input; without
+    // ENABLE_EXTENDED_FLAGS the console would leave it as it is. The other flags stay as the
+    // user has them.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode))
+        SetConsoleMode(input, (mode & ~DWORD{ENABLE_QUICK_EDIT_MODE}) | ENABLE_EXTENDED_FLAGS);
 }
 
 bool output_is_terminal() {

@@ -106,3 +106,33 @@ def test_control_characters_reach_a_terminal_only_as_visible_escapes(start, prof
 def test_a_pipe_or_a_file_gets_the_bytes_as_received(gallery):
     assert_no_reply(HOSTILE)
     assert gallery.stdout() == HOSTILE.encode() + b"\n"
+
+
+def test_an_output_that_blocks_never_holds_up_serving(start, profile, work):
+    # A pipe nobody reads takes 64 KiB; each of these echoes is larger, and each request fails
+    # after its echo (no such folder).
+    reading, writing = os.pipe()
+    try:
+        server = start(base_env(USERPROFILE=str(profile)), output=writing)
+        long_requests = ["gallery:" + letter * 100_000 for letter in "ab"]
+        for message in long_requests:
+            assert_no_reply(message)
+        started = time.monotonic()
+        assert listing("gallery:Work") == expected_document(str(work))
+        assert time.monotonic() - started < 1, "serving waited for the output"
+        # Once the output is read again, every line arrives, in order.
+        wanted = b"".join(m.encode() + b"\n" for m in long_requests + ["gallery:Work"])
+        seen = b""
+        os.set_blocking(reading, False)
+        deadline = time.monotonic() + 10
+        while len(seen) < len(wanted) and time.monotonic() < deadline:
+            select.select([reading], [], [], 0.1)
+            try:
+                seen += os.read(reading, 1 << 20)
+            except BlockingIOError:
+                pass
+        assert seen == wanted
+        assert server.process.poll() is None
+    finally:
+        os.close(writing)
+        os.close(reading)

@@ -145,4 +145,18 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handl
                                     net::as_tuple(net::use_awaitable));
 }
 
+bool peer_has_left(Connection& connection) {
+    auto& socket = beast::get_lowest_layer(connection).socket();
+    beast::error_code error;
+    socket.non_blocking(true, error);
+    if (error)
+        return false;
+    char next = 0;
+    socket.receive(net::buffer(&next, 1), net::socket_base::message_peek, error);
+    beast::error_code ignored;
+    socket.non_blocking(false, ignored);
+    // Nothing to read yet, or a byte: the peer is still there. End of stream or a reset: gone.
+    return error && error != net::error::would_block && error != net::error::try_again;
+}
+
 } // namespace gallery

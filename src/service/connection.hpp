@@ -21,4 +21,8 @@ using Handler = boost::asio::awaitable<void> (*)(Connection& connection,
 /// This is the one place where connections are accepted.
 boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket, Handler handler);
 
+/// Whether the peer has already closed its side of the connection, or reset it, seen without
+/// waiting: whatever it asked for would reach nobody.
+bool peer_has_left(Connection& connection);
+
 } // namespace gallery

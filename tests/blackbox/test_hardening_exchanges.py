@@ -1,15 +1,20 @@
 """Exchanges a hostile local peer can set up: a link and ".." that climb out of the Desktop
-folder, and a first frame sent together with the upgrade request."""
+folder, replies piled up by peers that never read, peers that leave before their listing, and
+a first frame sent together with the upgrade request."""
 
+import asyncio
 import os
 import socket
 import struct
+import time
 
 import pytest
 
 from conftest import assert_no_reply, listing
 from listing_model import expected_document
-from peers import tcp_socket, upgrade_request
+from peers import Peer, cpu_seconds, resident_kib, tcp_socket, upgrade_request
+
+SANITIZED = os.environ.get("GALLERY_SANITIZED") == "1"
 
 
 @pytest.fixture
@@ -36,6 +41,113 @@ def test_dotdot_after_a_link_reaches_nothing_outside_the_desktop(gallery, linked
     for request in ["albums", "albums/", "albums/.", "Holiday/Day1/../../Work", "Holiday/../albums",
                     "albums/../albums"]:
         assert listing("gallery:" + request) == expected_document(d + "/" + request), request
+
+
+def make_padded_folder(desktop, entries):
+    """A folder whose listing is about 8 KB per entry when asked for through a request path of
+    some 4,000 bytes: "./" repeated, which the system reads as one folder."""
+    folder = desktop / "Padded"
+    folder.mkdir()
+    for i in range(entries):
+        (folder / f"p{i:05d}.png").touch()
+    request = "./" * ((4000 - len(str(desktop))) // 2) + "Padded"
+    return request, expected_document(str(desktop) + "/" + request)
+
+
+async def reply_of(peer, timeout):
+    parts = []
+    while True:
+        data = await asyncio.wait_for(peer.reader.read(1 << 20), timeout)
+        assert data, "the program closed the connection without a reply"
+        peer.protocol.receive_data(data)
+        for frame in peer.protocol.events_received():
+            if frame.opcode.name in ("TEXT", "CONT"):
+                parts.append(frame.data)
+                if frame.fin:
+                    return b"".join(parts).decode()
+
+
+def test_replies_held_by_peers_that_do_not_read_are_bounded_and_all_served(gallery, desktop):
+    request, expected = make_padded_folder(desktop, 1000)
+    assert len(expected) > 7_500_000
+    pid = gallery.process.pid
+    assert listing("gallery:" + request) == expected
+    resident_before = resident_kib(pid)
+
+    async def scenario():
+        # 60 replies of 8 MB would hold some 480 MB in the program. Small receive buffers keep
+        # almost all of each reply there.
+        peers = []
+        for _ in range(60):
+            peer = await (await Peer.connect(receive_buffer=4096)).handshake()
+            await peer.send_text("gallery:" + request)
+            peers.append(peer)
+        peak = resident_kib(pid)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            await asyncio.sleep(0.1)
+            peak = max(peak, resident_kib(pid))
+        # Once the peers read, every one of them gets its whole reply.
+        replies = await asyncio.gather(*(reply_of(peer, 60) for peer in peers))
+        for peer in peers:
+            peer.writer.close()
+        return peak, replies
+
+    peak, replies = asyncio.run(scenario())
+    grown_mib = (peak - resident_before) / 1024
+    print(f"60 held replies of {len(expected) / 2**20:.1f} MiB: the program grew by "
+          f"{grown_mib:.0f} MiB at most")
+    if not SANITIZED:  # the sanitizers hold freed memory back on purpose
+        # 256 MiB of replies in flight, one more document built beyond them, and some room.
+        document_mib = len(expected) / 2**20
+        assert grown_mib < 256 + 2 * document_mib + 30, f"the held replies took {grown_mib:.0f} MiB"
+    assert all(reply == expected for reply in replies)
+
+
+def make_big_folder(desktop):
+    big = desktop / "Big"
+    big.mkdir()
+    for i in range(2000):
+        (big / f"album{i:04d}").mkdir()
+    for i in range(10000):
+        (big / f"IMG_{i:05d}.jpg").touch()
+    return big
+
+
+def send_and_leave(message):
+    """Handshakes, sends `message` and closes at once, reading nothing."""
+    with tcp_socket() as sock:
+        sock.sendall(upgrade_request())
+        head = b""
+        while b"\r\n\r\n" not in head:
+            head += sock.recv(4096)
+        assert head.startswith(b"HTTP/1.1 101 ")
+        sock.sendall(masked_text_frame(message))
+
+
+def test_peers_that_left_before_their_listing_are_not_listed_for(gallery, desktop):
+    make_big_folder(desktop)
+    pid = gallery.process.pid
+    used = cpu_seconds(pid)
+    for _ in range(10):
+        listing("gallery:Big")
+    one_listing = (cpu_seconds(pid) - used) / 10
+    assert one_listing > 0, "a listing too cheap to measure"
+
+    used = cpu_seconds(pid)
+    for _ in range(40):
+        send_and_leave("gallery:Big")
+    deadline = time.monotonic() + 20
+    while gallery.stdout().count(b"\n") < 50 and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.5)
+    spent = cpu_seconds(pid) - used
+    print(f"40 peers that had left cost {spent:.2f} s; one listing costs {one_listing:.3f} s")
+    # Each request was received, so each is echoed.
+    assert gallery.stdout() == b"gallery:Big\n" * 50
+    assert spent < 10 * one_listing, (
+        f"{spent:.2f} s for 40 peers that had left; one listing takes {one_listing:.3f} s")
+    assert '"name": "album0000"' in listing("gallery:Big")
 
 
 def masked_text_frame(text):

@@ -148,13 +148,13 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, Handler handl
 bool peer_has_left(Connection& connection) {
     auto& socket = beast::get_lowest_layer(connection).socket();
     beast::error_code error;
-    socket.non_blocking(true, error);
+    // Left on once set: it governs synchronous calls only, and this is the one on the socket.
+    if (!socket.non_blocking())
+        socket.non_blocking(true, error);
     if (error)
         return false;
     char next = 0;
     socket.receive(net::buffer(&next, 1), net::socket_base::message_peek, error);
-    beast::error_code ignored;
-    socket.non_blocking(false, ignored);
     // Nothing to read yet, or a byte: the peer is still there. End of stream or a reset: gone.
     return error && error != net::error::would_block && error != net::error::try_again;
 }

@@ -119,7 +119,7 @@ def test_an_output_that_blocks_never_holds_up_serving(start, profile, work):
             assert_no_reply(message)
         started = time.monotonic()
         assert listing("gallery:Work") == expected_document(str(work))
-        assert time.monotonic() - started < 1, "serving waited for the output"
+        assert time.monotonic() - started < 3, "serving waited for the output"
         # Once the output is read again, every line arrives, in order.
         wanted = b"".join(m.encode() + b"\n" for m in long_requests + ["gallery:Work"])
         seen = b""

@@ -7,10 +7,19 @@
 #include "service/platform.hpp"
 #include "service/request_decision.hpp"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,6 +232,28 @@ TEST(WindowsDocument, WritesALoneSurrogateAsItStands) {
     gallery::append_json_string(out, std::wstring_view(L"a\xd800"
                                                        L"b\xdc00"));
     EXPECT_EQ(out, "\"a\\ud800b\\udc00\"");
+}
+
+// The freeze itself needs a real console and a click; what can be checked is the mode the
+// console is left in. Wine gives a console to a program started on a terminal, and CTest runs
+// this case as windows_console_modes, with GALLERY_NEEDS_CONSOLE set.
+TEST(WindowsConsole, QuickEditIsTurnedOffAndTheOtherInputModesKept) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) {
+        if (std::getenv("GALLERY_NEEDS_CONSOLE"))
+            FAIL() << "standard input is no console";
+        GTEST_SKIP() << "standard input is no console";
+    }
+    const DWORD kept = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                       ENABLE_MOUSE_INPUT | ENABLE_INSERT_MODE;
+    ASSERT_TRUE(SetConsoleMode(input, kept | ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS));
+
+    gallery::prepare_console();
+
+    ASSERT_TRUE(GetConsoleMode(input, &mode));
+    EXPECT_EQ(mode & ENABLE_QUICK_EDIT_MODE, 0u);
+    EXPECT_EQ(mode & kept, kept);
 }
 
 } // namespace

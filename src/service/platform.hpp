@@ -40,8 +40,15 @@ bool names_what_it_reads(const std::filesystem::path& component);
 /// port is claimed exclusively (SO_REUSEADDR there would let two programs bind it).
 void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::error_code& error);
 
-/// Prepares standard output for the request echo: a Windows console is switched to UTF-8.
+/// Prepares the standard streams for a service that must outlive them. On POSIX systems a
+/// reader of standard output that has gone no longer ends the process, and a standard stream
+/// closed at start-up is held by /dev/null. A Windows console is switched to UTF-8, and when
+/// standard input is a console its QuickEdit mode is turned off.
 void prepare_console();
+
+/// Whether standard output is a terminal (a console on Windows), which acts on control
+/// characters, rather than a pipe or a file.
+bool output_is_terminal();
 
 /// Hands "index.html" in the working directory to the desktop's default application for it,
 /// once, without a command interpreter. Waits a few seconds at most for the launcher to return
@@ -49,7 +56,8 @@ void prepare_console();
 void open_companion_page();
 
 /// Writes one line to standard output and flushes it, so that the line shows at once
-/// whether the output is a console, a pipe or a file.
+/// whether the output is a console, a pipe or a file. A write that fails is dropped. It may
+/// block for as long as the output does.
 void write_line(std::string_view text);
 
 } // namespace gallery

@@ -129,9 +129,21 @@ void prepare_acceptor(boost::asio::ip::tcp::acceptor& acceptor, boost::system::e
 void prepare_console() {
     // A console shows the echo, which is UTF-8, only in the UTF-8 code page; a pipe or a file
     // takes the bytes as they are.
-    DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+    if (output_is_terminal())
         SetConsoleOutputCP(CP_UTF8);
+    // A click into a console in QuickEdit mode starts a selection, and every write to the
+    // console waits until it ends. QuickEdit belongs to the console's input; without
+    // ENABLE_EXTENDED_FLAGS the console would leave it as it is. The other flags stay as the
+    // user has them.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode))
+        SetConsoleMode(input, (mode & ~DWORD{ENABLE_QUICK_EDIT_MODE}) | ENABLE_EXTENDED_FLAGS);
+}
+
+bool output_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 void write_line(std::string_view text) {

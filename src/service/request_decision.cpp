@@ -2,6 +2,8 @@
 
 #include "service/platform.hpp"
 
+#include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace gallery {
@@ -90,6 +92,15 @@ Decision decide(std::string_view message, const std::filesystem::path& desktop) 
     if (!lies_within(target, desktop))
         return {Decision::Kind::refused, {}};
     return {Decision::Kind::list, std::move(target)};
+}
+
+bool opens_as_reduced(const std::filesystem::path& target) {
+    if (std::none_of(target.begin(), target.end(), [](const auto& c) { return c == ".."; }))
+        return true;
+    std::error_code error;
+    const bool same =
+        std::filesystem::equivalent(target, full_path(target).lexically_normal(), error);
+    return same && !error;
 }
 
 } // namespace gallery

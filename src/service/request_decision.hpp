@@ -34,4 +34,11 @@ struct Decision {
 /// What to do with `message` received by a service whose base folder is `desktop`.
 Decision decide(std::string_view message, const std::filesystem::path& desktop);
 
+/// Whether the folder the system opens for `target` is the one its reduced form names, so
+/// that a decision taken on the reduced form holds for what is listed. The system resolves a
+/// ".." from where a link before it leads, not from the link, so a ".." after a link may climb
+/// out of the Desktop folder. Looks at the file system (device and inode, or the Windows file
+/// index) only when `target` has a ".." component; any failure to look counts as not the same.
+bool opens_as_reduced(const std::filesystem::path& target);
+
 } // namespace gallery

@@ -57,7 +57,7 @@ def port_accepts():
 class Server:
     """One run of the program, its output kept in files."""
 
-    def __init__(self, env, cwd, user=None, port_in_use=False,
+    def __init__(self, env, cwd, user=None, port_in_use=False, output=None,
                  start_timeout=float(os.environ.get("GALLERY_START_TIMEOUT", 10))):
         if not port_in_use:
             assert not port_accepts(), "another program already listens on port 6789"
@@ -67,8 +67,9 @@ class Server:
         if user is not None:
             command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", "--"] + command
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            # `output`, when given, takes the place of the file: a terminal, say.
             self.process = subprocess.Popen(command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                            stdout=out, stderr=err)
+                                            stdout=out if output is None else output, stderr=err)
         self.start_timeout = start_timeout
 
     def wait_listening(self):
@@ -147,8 +148,8 @@ def start(tmp_path):
     """Starts the program; every one started is stopped after the test."""
     servers = []
 
-    def start_server(env, cwd=None, user=None, wait=True, port_in_use=False):
-        server = Server(env, cwd or tmp_path, user=user, port_in_use=port_in_use)
+    def start_server(env, cwd=None, user=None, wait=True, port_in_use=False, output=None):
+        server = Server(env, cwd or tmp_path, user=user, port_in_use=port_in_use, output=output)
         servers.append(server)
         return server.wait_listening() if wait else server
 

@@ -134,6 +134,25 @@ def test_refused_and_failed_requests_close_without_a_reply(gallery_exe, windows_
     assert gallery_exe.stdout() == message.encode() + b"\r\n"
 
 
+def test_dotdot_after_a_link_is_collapsed_as_text_before_the_link_is_followed(
+        gallery_exe, windows_desktop):
+    """Desktop\\albums is a link to private\\albums; private\\secrets lies beside the albums.
+    Windows reduces ".." as text before it opens anything, so no ".." climbs out of a link."""
+    private = windows_desktop.parent / "private"
+    for relative in ["albums/summer.png", "secrets/secret.png"]:
+        (private / relative).parent.mkdir(parents=True, exist_ok=True)
+        (private / relative).write_bytes(b"x")
+    (windows_desktop / "albums").symlink_to(private / "albums")
+    d = windows_path(windows_desktop)
+    for request in ["albums\\..\\secrets", "albums/../secrets", "albums\\..\\..\\private"]:
+        assert_no_reply("gallery:" + request)
+    # The link is followed; "albums\\.." is the Desktop folder itself, not private.
+    assert listing("gallery:albums") == expected(d + "\\albums")
+    assert listing("gallery:albums\\..\\albums") == expected(d + "\\albums\\..\\albums")
+    names = {entry["name"] for entry in json.loads(listing("gallery:albums\\.."))}
+    assert "top.png" in names and "secrets" not in names
+
+
 def test_echo_is_the_message_as_received_in_utf8(gallery_exe, windows_desktop):
     messages = ["gallery:Holiday", "x gallery:\u00c4rger \u2603 \U0001F600", "gallery:a\nb"]
     for message in messages:

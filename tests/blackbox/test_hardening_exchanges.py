@@ -1,0 +1,215 @@
+"""Exchanges a hostile local peer can set up: a link and ".." that climb out of the Desktop
+folder, replies piled up by peers that never read, peers that leave before their listing, and
+a first frame sent together with the upgrade request."""
+
+import asyncio
+import os
+import socket
+import struct
+import time
+
+import pytest
+
+from conftest import assert_no_reply, listing
+from listing_model import expected_document
+from peers import Peer, cpu_seconds, resident_kib, tcp_socket, upgrade_request
+
+SANITIZED = os.environ.get("GALLERY_SANITIZED") == "1"
+
+
+@pytest.fixture
+def linked_albums(desktop):
+    """Desktop/albums is a link to private/albums; private/secrets lies beside the albums."""
+    private = desktop.parent / "private"
+    for relative in ["albums/summer.png", "secrets/secret.png"]:
+        (private / relative).parent.mkdir(parents=True, exist_ok=True)
+        (private / relative).write_bytes(b"x")
+    (desktop / "albums").symlink_to(private / "albums")
+    (desktop / "Holiday" / "Day1").mkdir(parents=True)
+    (desktop / "Work").mkdir()
+    (desktop / "Work" / "plan.png").write_bytes(b"x")
+    return desktop
+
+
+def test_dotdot_after_a_link_reaches_nothing_outside_the_desktop(gallery, linked_albums):
+    d = str(linked_albums)
+    for request in ["albums/../secrets", "albums/..", "albums/../..", "albums/./../secrets",
+                    "albums/../albums/../secrets", d + "/albums/../secrets"]:
+        assert_no_reply("gallery:" + request)
+    # The link itself, and a way down through it, are still followed; so is ".." between
+    # folders that are no links, and a ".." that leads back onto the link.
+    for request in ["albums", "albums/", "albums/.", "Holiday/Day1/../../Work", "Holiday/../albums",
+                    "albums/../albums"]:
+        assert listing("gallery:" + request) == expected_document(d + "/" + request), request
+
+
+def make_padded_folder(desktop, entries):
+    """A folder whose listing is about 8 KB per entry when asked for through a request path of
+    some 4,000 bytes: "./" repeated, which the system reads as one folder."""
+    folder = desktop / "Padded"
+    folder.mkdir()
+    for i in range(entries):
+        (folder / f"p{i:05d}.png").touch()
+    request = "./" * ((4000 - len(str(desktop))) // 2) + "Padded"
+    return request, expected_document(str(desktop) + "/" + request)
+
+
+async def reply_of(peer, timeout):
+    parts = []
+    while True:
+        data = await asyncio.wait_for(peer.reader.read(1 << 20), timeout)
+        assert data, "the program closed the connection without a reply"
+        peer.protocol.receive_data(data)
+        for frame in peer.protocol.events_received():
+            if frame.opcode.name in ("TEXT", "CONT"):
+                parts.append(frame.data)
+                if frame.fin:
+                    return b"".join(parts).decode()
+
+
+def test_replies_held_by_peers_that_do_not_read_are_bounded_and_all_served(gallery, desktop):
+    request, expected = make_padded_folder(desktop, 1000)
+    assert len(expected) > 7_500_000
+    pid = gallery.process.pid
+    assert listing("gallery:" + request) == expected
+    resident_before = resident_kib(pid)
+
+    async def scenario():
+        # 60 replies of 8 MB would hold some 480 MB in the program. Small receive buffers keep
+        # almost all of each reply there.
+        peers = []
+        for _ in range(60):
+            peer = await (await Peer.connect(receive_buffer=4096)).handshake()
+            await peer.send_text("gallery:" + request)
+            peers.append(peer)
+        peak = resident_kib(pid)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            await asyncio.sleep(0.1)
+            peak = max(peak, resident_kib(pid))
+        # Once the peers read, every one of them gets its whole reply.
+        replies = await asyncio.gather(*(reply_of(peer, 60) for peer in peers))
+        for peer in peers:
+            peer.writer.close()
+        return peak, replies
+
+    peak, replies = asyncio.run(scenario())
+    grown_mib = (peak - resident_before) / 1024
+    print(f"60 held replies of {len(expected) / 2**20:.1f} MiB: the program grew by "
+          f"{grown_mib:.0f} MiB at most")
+    if not SANITIZED:  # the sanitizers hold freed memory back on purpose
+        # 256 MiB of replies in flight, one more document built beyond them, and some room.
+        document_mib = len(expected) / 2**20
+        assert grown_mib < 256 + 2 * document_mib + 30, f"the held replies took {grown_mib:.0f} MiB"
+    assert all(reply == expected for reply in replies)
+
+
+def make_big_folder(desktop):
+    big = desktop / "Big"
+    big.mkdir()
+    for i in range(2000):
+        (big / f"album{i:04d}").mkdir()
+    for i in range(10000):
+        (big / f"IMG_{i:05d}.jpg").touch()
+    return big
+
+
+def send_and_leave(message):
+    """Handshakes, sends `message` and closes at once, reading nothing."""
+    with tcp_socket() as sock:
+        sock.sendall(upgrade_request())
+        head = b""
+        while b"\r\n\r\n" not in head:
+            head += sock.recv(4096)
+        assert head.startswith(b"HTTP/1.1 101 ")
+        sock.sendall(masked_text_frame(message))
+
+
+def test_peers_that_left_before_their_listing_are_not_listed_for(gallery, desktop):
+    make_big_folder(desktop)
+    pid = gallery.process.pid
+    used = cpu_seconds(pid)
+    for _ in range(10):
+        listing("gallery:Big")
+    one_listing = (cpu_seconds(pid) - used) / 10
+    assert one_listing > 0, "a listing too cheap to measure"
+
+    used = cpu_seconds(pid)
+    for _ in range(40):
+        send_and_leave("gallery:Big")
+    deadline = time.monotonic() + 20
+    while gallery.stdout().count(b"\n") < 50 and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.5)
+    spent = cpu_seconds(pid) - used
+    print(f"40 peers that had left cost {spent:.2f} s; one listing costs {one_listing:.3f} s")
+    # Each request was received, so each is echoed.
+    assert gallery.stdout() == b"gallery:Big\n" * 50
+    assert spent < 10 * one_listing, (
+        f"{spent:.2f} s for 40 peers that had left; one listing takes {one_listing:.3f} s")
+    assert '"name": "album0000"' in listing("gallery:Big")
+
+
+def masked_text_frame(text):
+    payload = text.encode()
+    if len(payload) < 126:
+        head = bytes([0x81, 0x80 | len(payload)])
+    else:
+        head = bytes([0x81, 0x80 | 126]) + struct.pack("!H", len(payload))
+    mask = os.urandom(4)
+    return head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+
+
+def read_answer(sock, timeout=10):
+    """The HTTP answer's head and, after a 101, the first WebSocket frame (opcode, payload)."""
+    sock.settimeout(timeout)
+    data = b""
+
+    def need(count):
+        nonlocal data
+        while len(data) < count:
+            chunk = sock.recv(65536)
+            assert chunk, f"closed after {data[:200]!r}"
+            data += chunk
+
+    while b"\r\n\r\n" not in data:
+        need(len(data) + 1)
+    head, data = data.split(b"\r\n\r\n", 1)
+    if not head.startswith(b"HTTP/1.1 101 "):
+        return head, None
+    need(2)
+    length, offset = data[1] & 0x7F, 2
+    if length == 126:
+        need(4)
+        length, offset = struct.unpack("!H", data[2:4])[0], 4
+    elif length == 127:
+        need(10)
+        length, offset = struct.unpack("!Q", data[2:10])[0], 10
+    need(offset + length)
+    return head, (data[0], data[offset:offset + length])
+
+
+@pytest.mark.parametrize("padding, folder", [
+    (0, "Work"),
+    # The frame reaches beyond what was read with the upgrade request.
+    (0, "./" * 700 + "Work"),
+    (2000, "Work"),
+], ids=["short frame", "long frame", "long upgrade"])
+def test_a_first_frame_in_the_packet_of_the_upgrade_request_is_not_lost(gallery, desktop,
+                                                                        padding, folder):
+    (desktop / "Work").mkdir()
+    (desktop / "Work" / "plan.png").write_bytes(b"x")
+    expected = expected_document(str(desktop) + "/" + folder)
+    extra = [f"X-Padding: {'p' * padding}"] if padding else []
+    with tcp_socket() as sock:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        sock.sendall(upgrade_request(extra=extra) + masked_text_frame("gallery:" + folder))
+        head, frame = read_answer(sock)
+    if padding:
+        # An upgrade request longer than the WebSocket stream can take over together with the
+        # bytes after it is refused plainly, never left waiting.
+        assert head.startswith(b"HTTP/1.1 400 "), head
+        assert frame is None
+    else:
+        assert frame == (0x81, expected.encode())
+    assert listing("gallery:" + folder) == expected

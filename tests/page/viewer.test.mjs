@@ -1,7 +1,7 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -241,4 +241,30 @@ test("swiping on a touch screen moves between pictures", async () => {
   await swipe(80, 320);
   await settledOn(page, "s1.png");
   await closeGallery({ context, page });
+});
+
+test("the viewer covers the whole window, also where scrollbars take room", async () => {
+  const browser = await launchBrowser({ scrollbars: true });
+  try {
+    const opened = await openGallery(browser, "#/Shots", { viewport: { width: 800, height: 300 } });
+    const { page } = opened;
+    await shown(page, "Shots");
+    // The folder is longer than the window, so the page has a scrollbar of its own.
+    assert.ok(await page.evaluate(() => document.documentElement.clientWidth < innerWidth), "the folder scrolls");
+    await page.click("#pics .tile[title='s1.png']");
+    await settledOn(page, "s1.png");
+    const cover = await page.evaluate(() => {
+      const v = document.getElementById("viewer"), r = v.getBoundingClientRect();
+      const close = document.getElementById("v-close").getBoundingClientRect();
+      const edge = document.elementFromPoint(innerWidth - 2, innerHeight / 2);
+      return { rect: [r.left, r.top, r.width, r.height], window: [0, 0, innerWidth, innerHeight],
+        edgeInViewer: v.contains(edge), closeInside: close.right <= innerWidth && close.top >= 0 };
+    });
+    assert.deepEqual(cover.rect, cover.window);
+    assert.ok(cover.edgeInViewer, "the right edge of the window is the viewer's");
+    assert.ok(cover.closeInside, "Close is whole on screen");
+    await closeGallery(opened);
+  } finally {
+    await browser.close();
+  }
 });

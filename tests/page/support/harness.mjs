@@ -110,11 +110,14 @@ function chromiumPath() {
   throw new Error("chromium not found on PATH; run scripts/install-page-test-deps.sh");
 }
 
-export async function launchBrowser() {
+// With { scrollbars: true } the browser draws classic scrollbars, as Windows does, instead
+// of hiding them as headless runs do by default.
+export async function launchBrowser({ scrollbars = false } = {}) {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+  return chromium.launch({ executablePath: chromiumPath(), args, headless: true,
+    ignoreDefaultArgs: scrollbars ? ["--hide-scrollbars"] : [] });
 }
 
 // Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.

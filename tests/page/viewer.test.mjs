@@ -217,8 +217,10 @@ test("the neighbours of the open picture are loaded ahead", async () => {
   await page.click("#pics .tile[title='s3.png']");
   await settledOn(page, "s3.png");
   await new Promise((r) => setTimeout(r, 200));
-  const names = requested.map((u) => u.split("/").pop());
-  assert.deepEqual([...new Set(names)].sort(), ["s2.jpg", "s3.png", "s4.png"]);
+  // The open picture first, then its neighbours; the strip of nearby pictures only after.
+  const names = [...new Set(requested.map((u) => u.split("/").pop()))];
+  assert.equal(names[0], "s3.png", names.join(" "));
+  assert.deepEqual(names.slice(1, 3).sort(), ["s2.jpg", "s4.png"], names.join(" "));
   await closeGallery({ context, page });
 });
 

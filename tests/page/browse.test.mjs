@@ -138,7 +138,11 @@ test("sorting by name, natural order and the filter box", async () => {
   ];
   for (const c of cases) {
     await page.selectOption("#sort", c.sort);
-    if ((await page.getAttribute("#natural-btn", "aria-pressed")) !== String(c.natural)) await page.click("#natural-btn");
+    if ((await page.getAttribute("#natural-btn", "aria-pressed")) !== String(c.natural)) {
+      await page.click("#view-btn");
+      await page.click("#natural-btn");
+      await page.keyboard.press("Escape");
+    }
     await page.fill("#filter", c.filter);
     await page.waitForFunction((n) => document.querySelectorAll("#pics .tile").length === n, c.want.length);
     assert.deepEqual(await tileNames(page), c.want, JSON.stringify(c));

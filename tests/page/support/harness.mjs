@@ -13,7 +13,8 @@ import { png, jpeg, paint } from "./pictures.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "..", "..", "..");
 export const pageFile = path.join(repoRoot, "page", "index.html");
-export const artifacts = path.join(repoRoot, "tests", "page", "artifacts");
+// Screenshots go next to the build, as test artifacts (CTest names the folder).
+export const artifacts = process.env.GALLERY_ARTIFACTS || path.join(repoRoot, "build", "page-artifacts");
 export const PORT = 6789;
 
 export function galleryBin() {

@@ -33,6 +33,17 @@ const viewerLoaded = (page) => page.waitForFunction(() => document.getElementByI
 const STATES = [
   { name: "Desktop", hash: "", ready: folderState("ready") },
   { name: "folder", hash: "#/Holiday", ready: folderState("ready") },
+  { name: "folder, view options open", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.click("#view-btn");
+    await page.waitForSelector("#view-menu:popover-open");
+  } },
+  { name: "folder, whole tiles with names", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.evaluate(() => { localStorage.setItem("gallery.tiles", "whole"); localStorage.setItem("gallery.names", "1"); });
+    await page.reload();
+    await folderState("ready")(page);
+  } },
   { name: "viewer", hash: "#/Holiday?view=IMG_1.jpg", ready: viewerLoaded },
   { name: "viewer with its info", hash: "#/Holiday?view=IMG_2.png", ready: async (page) => {
     await viewerLoaded(page);

@@ -158,7 +158,7 @@ test("controls that would do nothing are disabled", async () => {
   await closeGallery({ context, page });
 });
 
-test("a reload in a filtered viewer keeps the filter, and a link to a picture that is gone says so", async () => {
+test("a reload in a filtered viewer keeps the filter, and a link to a picture that is gone or hidden says so", async () => {
   const { context, page } = await openGallery(session.browser, "#/Trip");
   await shown(page, "Trip");
   await page.fill("#filter", "city");
@@ -175,5 +175,23 @@ test("a reload in a filtered viewer keeps the filter, and a link to a picture th
   await page.waitForFunction(() => document.getElementById("note").textContent !== "");
   assert.match(await page.textContent("#note"), /“gone\.png” isn't in this folder any more/);
   assert.equal(await page.evaluate(() => location.hash), "#/Trip");
+  // A link to a hidden file says how to see it.
+  await page.evaluate(() => { location.hash = "#/Dots?view=.hidden.jpg"; });
+  await page.waitForFunction(() => /hidden file/.test(document.getElementById("note").textContent));
+  assert.equal(await page.evaluate(() => location.hash), "#/Dots");
+  await closeGallery({ context, page });
+});
+
+test("the view options open with v, take the keys, and hand focus back on Esc", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Shapes");
+  await shown(page, "Shapes");
+  await page.keyboard.press("v");
+  await page.waitForSelector("#view-menu:popover-open");
+  assert.equal(await page.evaluate(() => document.activeElement.value), "square");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await page.evaluate(() => document.body.classList.contains("whole")), true);
+  await page.keyboard.press("Escape");
+  assert.equal(await page.evaluate(() => document.getElementById("view-menu").matches(":popover-open")), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "view-btn");
   await closeGallery({ context, page });
 });

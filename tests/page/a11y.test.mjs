@@ -106,3 +106,28 @@ test("axe finds no violation in any main state, light and dark, desktop and phon
   }
   assert.equal(found.length, 0, "axe violations:\n" + found.join("\n"));
 });
+
+test("focus rings show for keyboard focus only", async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(pageUrl("#/Holiday"));
+  await folderState("ready")(page);
+  const ring = (sel) => page.$eval(sel, (e) => e === document.activeElement && getComputedStyle(e).outlineStyle !== "none");
+  // Opened from the keyboard, the viewer focuses its stage without drawing a frame round the photo.
+  await page.focus('#pics .tile[title="IMG_1.jpg"]');
+  await page.keyboard.press("Enter");
+  await viewerLoaded(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
+  assert.equal(await ring("#stage"), false);
+  // Tab puts a visible ring on the control it reaches.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle !== "none"), true);
+  await page.keyboard.press("Escape");
+  // Entering an empty folder from the keyboard, its heading takes focus, with no frame.
+  await page.focus('#folders .card[title="Empty"]');
+  await page.keyboard.press("Enter");
+  await folderState("empty")(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "title");
+  assert.equal(await ring("#title"), false);
+  await context.close();
+});

@@ -21,6 +21,7 @@ const session = galleryForFile(() => {
     "OnlyDots/": { ".secret.png": ["png", 20, 20, 10] },
     "Single/": { "one.png": ["png", 400, 300, 30] },
     "Empty/": {},
+    "Summer holiday in Portugal/": { "Day two at the beach near Lagos/": { "a.png": ["png", 60, 40, 10] } },
     "Trip/": {
       "beach 1.png": ["png", 60, 40, 10], "beach 2.png": ["png", 60, 40, 40], "beach 3.png": ["png", 60, 40, 70],
       "city 1.png": ["png", 60, 40, 100], "city 2.png": ["png", 60, 40, 130], "city 3.png": ["png", 60, 40, 160],
@@ -194,4 +195,20 @@ test("the view options open with v, take the keys, and hand focus back on Esc", 
   assert.equal(await page.evaluate(() => document.getElementById("view-menu").matches(":popover-open")), false);
   assert.equal(await page.evaluate(() => document.activeElement.id), "view-btn");
   await closeGallery({ context, page });
+});
+
+test("between 800 and 1000 pixels the open folder's name stays whole in the path", async () => {
+  const deep = "#/Summer%20holiday%20in%20Portugal/Day%20two%20at%20the%20beach%20near%20Lagos";
+  for (const width of [800, 900, 1000, 1280]) {
+    const { context, page } = await openGallery(session.browser, deep, { viewport: { width, height: 700 } });
+    await shown(page, "Summer holiday in Portugal/Day two at the beach near Lagos");
+    const here = await page.evaluate(() => {
+      const l = document.querySelector(".crumbs .here .label"), r = l.getBoundingClientRect();
+      const nav = document.querySelector(".crumbs").getBoundingClientRect();
+      return { text: l.textContent, cut: l.scrollWidth > l.clientWidth + 1, left: r.left, right: r.right, navLeft: nav.left, navRight: nav.right };
+    });
+    assert.equal(here.text, "Day two at the beach near Lagos");
+    assert.ok(!here.cut && here.left >= here.navLeft - 1 && here.right <= here.navRight + 1, `${width}: ${JSON.stringify(here)}`);
+    await closeGallery({ context, page });
+  }
 });

@@ -83,30 +83,6 @@ async function violations(page) {
     (v.nodes.length > 6 ? `\n    … and ${v.nodes.length - 6} more` : ""));
 }
 
-test("axe finds no violation in any main state, light and dark, desktop and phone", async () => {
-  const found = [];
-  for (const state of STATES) {
-    if (state.serviceDown && session.server) { await session.server.stop(); session.server = null; }
-    for (const mode of MODES) {
-      const { name, ...options } = mode;
-      const context = await session.browser.newContext(options);
-      const page = await context.newPage();
-      const errors = [];
-      page.on("pageerror", (e) => errors.push(String(e)));
-      await page.goto(pageUrl(state.hash));
-      try {
-        await state.ready(page);
-      } catch (e) {
-        throw new Error(`${state.name} (${name}) never came: ${e.message}`);
-      }
-      for (const v of await violations(page)) found.push(`${state.name} (${name}): ${v}`);
-      await context.close();
-      assert.deepEqual(errors, [], `${state.name} (${name}): the page threw`);
-    }
-  }
-  assert.equal(found.length, 0, "axe violations:\n" + found.join("\n"));
-});
-
 test("focus rings show for keyboard focus only", async () => {
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
@@ -130,4 +106,28 @@ test("focus rings show for keyboard focus only", async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), "title");
   assert.equal(await ring("#title"), false);
   await context.close();
+});
+
+test("axe finds no violation in any main state, light and dark, desktop and phone", async () => {
+  const found = [];
+  for (const state of STATES) {
+    if (state.serviceDown && session.server) { await session.server.stop(); session.server = null; }
+    for (const mode of MODES) {
+      const { name, ...options } = mode;
+      const context = await session.browser.newContext(options);
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(String(e)));
+      await page.goto(pageUrl(state.hash));
+      try {
+        await state.ready(page);
+      } catch (e) {
+        throw new Error(`${state.name} (${name}) never came: ${e.message}`);
+      }
+      for (const v of await violations(page)) found.push(`${state.name} (${name}): ${v}`);
+      await context.close();
+      assert.deepEqual(errors, [], `${state.name} (${name}): the page threw`);
+    }
+  }
+  assert.equal(found.length, 0, "axe violations:\n" + found.join("\n"));
 });

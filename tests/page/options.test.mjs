@@ -11,7 +11,7 @@ const RED = [230, 20, 20], BLUE = [20, 20, 230], GREY = [128, 128, 128];
 
 const session = galleryForFile(() => {
   const profile = makeProfile({
-    "Shapes/": { "icon.png": ["png", 16, 16, 50] },
+    "Shapes/": { "icon.png": ["png", 16, 16, 50], "Icons/": { "tiny.png": ["png", 16, 16, 80] } },
     "Dots/": {
       ".config/": { "x.png": ["png", 20, 20, 10] },
       ".hidden.jpg": ["jpeg", 40, 40, 100],
@@ -75,7 +75,7 @@ test("whole-picture tiles show all of a panorama, square ones crop it; the choic
   await closeGallery({ context, page });
 });
 
-test("a small picture is never enlarged past its own size, in either tile shape", async () => {
+test("a small picture is never enlarged past its own size, in either tile shape or as a folder's preview", async () => {
   const { context, page } = await openGallery(session.browser, "#/Shapes");
   await shown(page, "Shapes");
   for (const shape of ["square", "whole"]) {
@@ -91,6 +91,11 @@ test("a small picture is never enlarged past its own size, in either tile shape"
     assert.ok(box.tile > 100, JSON.stringify(box));
     assert.deepEqual([box.w, box.h], [16, 16], `${shape}: ${JSON.stringify(box)}`);
   }
+  // Nor is a folder's preview.
+  const card = page.locator('#folders .card[title="Icons"]');
+  await card.evaluate(async (c) => { while (!c.classList.contains("ok")) await new Promise((r) => setTimeout(r, 20)); });
+  const preview = await card.evaluate((c) => { const r = c.querySelector(".thumb img").getBoundingClientRect(); return [r.width, r.height]; });
+  assert.deepEqual(preview, [16, 16]);
   await closeGallery({ context, page });
 });
 

@@ -43,7 +43,9 @@ after(async () => {
 });
 
 async function settled(page) {
+  // The tiles on screen; those further down may wait until scrolled near.
   await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile, #folders .card.has-img")]
+    .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
     .every((t) => t.classList.contains("ok") || t.classList.contains("bad")));
   await page.evaluate(() => document.fonts.ready);
   await page.waitForTimeout(350); // fade-in of the tiles

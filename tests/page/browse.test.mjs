@@ -75,7 +75,7 @@ test("a folder's pictures load from file URLs, odd names included, and a non-pic
   const settle = (name) => page.locator(`#pics .tile[title="${name.replace(/"/g, '\\"')}"]`).evaluate(async (t) => {
     while (!t.classList.contains("ok") && !t.classList.contains("bad")) await new Promise((r) => setTimeout(r, 20));
     const img = t.querySelector("img");
-    return { ok: t.classList.contains("ok"), natural: img.naturalWidth, alt: img.alt, imgShown: getComputedStyle(img).display !== "none",
+    return { ok: t.classList.contains("ok"), natural: img.naturalWidth, caption: t.querySelector(".cap").textContent, imgShown: getComputedStyle(img).display !== "none",
       text: t.querySelector(".oops").innerText, src: img.src };
   });
   const tricky = await settle(TRICKY);
@@ -83,7 +83,7 @@ test("a folder's pictures load from file URLs, odd names included, and a non-pic
   assert.ok(tricky.src.endsWith("/a%20b%20%231%3F%25%C3%A4.png"), tricky.src);
   const hostile = await settle(HOSTILE);
   assert.ok(hostile.ok && hostile.natural === 60, JSON.stringify(hostile));
-  assert.equal(hostile.alt, HOSTILE);
+  assert.equal(hostile.caption, HOSTILE);
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
   assert.equal(await page.locator("#pics img[src='x']").count(), 0);
   const notes = await settle("notes.png.txt");
@@ -138,7 +138,11 @@ test("sorting by name, natural order and the filter box", async () => {
   ];
   for (const c of cases) {
     await page.selectOption("#sort", c.sort);
-    if ((await page.getAttribute("#natural-btn", "aria-pressed")) !== String(c.natural)) await page.click("#natural-btn");
+    if ((await page.getAttribute("#natural-btn", "aria-pressed")) !== String(c.natural)) {
+      await page.click("#view-btn");
+      await page.click("#natural-btn");
+      await page.keyboard.press("Escape");
+    }
     await page.fill("#filter", c.filter);
     await page.waitForFunction((n) => document.querySelectorAll("#pics .tile").length === n, c.want.length);
     assert.deepEqual(await tileNames(page), c.want, JSON.stringify(c));

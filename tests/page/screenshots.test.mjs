@@ -1,4 +1,4 @@
-// Screenshots of the main views for a person to look at, written to tests/page/artifacts/.
+// Screenshots of the main views for a person to look at, written to the build's page-artifacts/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -43,7 +43,9 @@ after(async () => {
 });
 
 async function settled(page) {
+  // The tiles on screen; those further down may wait until scrolled near.
   await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile, #folders .card.has-img")]
+    .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
     .every((t) => t.classList.contains("ok") || t.classList.contains("bad")));
   await page.evaluate(() => document.fonts.ready);
   await page.waitForTimeout(350); // fade-in of the tiles
@@ -53,6 +55,44 @@ async function shot(page, name) {
   const file = path.join(out, name);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
+}
+
+// The main views at a wide, a middling and a phone width, light and dark.
+const WIDTHS = [{ w: 1440, h: 900 }, { w: 900, h: 800 }, { w: 390, h: 844, phone: true }];
+const MAIN = [
+  { name: "desktop", hash: "", key: "" },
+  { name: "album", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
+  { name: "album-whole", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", whole: true },
+  { name: "deep", hash: "#/Summer%20in%20Lisbon/Day%20trip%20to%20Sintra", key: "Summer in Lisbon/Day trip to Sintra" },
+];
+for (const { w, h, phone } of WIDTHS) {
+  for (const scheme of ["light", "dark"]) {
+    test(`screenshots at ${w} px, ${scheme}`, async () => {
+      const options = { viewport: { width: w, height: h }, colorScheme: scheme, ...(phone ? { isMobile: true, hasTouch: true } : {}) };
+      for (const v of MAIN) {
+        const { context, page } = await openGallery(browser, v.hash, options);
+        await shown(page, v.key);
+        if (v.whole) {
+          await page.click("#view-btn");
+          await page.check("input[name=tile-shape][value=whole]");
+          await page.waitForTimeout(200);
+          await shot(page, `${w}-${scheme}-view-options.png`);
+          await page.keyboard.press("Escape");
+        }
+        await settled(page);
+        await shot(page, `${w}-${scheme}-${v.name}.png`);
+        await closeGallery({ context, page });
+      }
+      const { context, page } = await openGallery(browser, "#/Summer%20in%20Lisbon?view=IMG_1003.jpg", options);
+      await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+      await page.waitForTimeout(300);
+      await shot(page, `${w}-${scheme}-viewer.png`);
+      await page.click("#v-info-btn");
+      await page.waitForTimeout(200);
+      await shot(page, `${w}-${scheme}-viewer-info.png`);
+      await closeGallery({ context, page });
+    });
+  }
 }
 
 const views = [

@@ -53,3 +53,40 @@ test("the service going away while browsing shows the message and the page comes
   assert.deepEqual(await tileNames(page), ["t1.png"]);
   await closeGallery({ context, page });
 });
+
+test("while the service stays away the message stands still: focus stays on its button, the countdown counts down", async () => {
+  if (server) { await server.stop(); server = null; }
+  await waitForFreePort();
+  const { context, page } = await openGallery(browser, "#/Trip");
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "down" &&
+    /not running/.test(document.getElementById("announce").textContent));
+  const retry = page.getByRole("button", { name: "Try again now" });
+  await retry.focus();
+  // Everything that changes in the message, and in what a screen reader is told, from now on.
+  await page.evaluate(() => {
+    const note = document.getElementById("retry-note");
+    window.__seen = { notes: [], other: 0, announced: 0 };
+    new MutationObserver(() => window.__seen.notes.push(note.textContent))
+      .observe(note, { childList: true, characterData: true, subtree: true });
+    new MutationObserver((ms) => { window.__seen.other += ms.filter((m) => !note.contains(m.target)).length; })
+      .observe(document.getElementById("state"), { childList: true, characterData: true, subtree: true, attributes: true });
+    new MutationObserver(() => window.__seen.announced++)
+      .observe(document.getElementById("announce"), { childList: true, characterData: true, subtree: true });
+  });
+  await page.keyboard.press("Enter"); // one retry by hand among the page's own
+  await page.waitForTimeout(7500);
+  const seen = await page.evaluate(() => window.__seen);
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Try again now");
+  assert.equal(seen.other, 0, "only the countdown changed");
+  assert.equal(seen.announced, 0, "nothing new was announced");
+  const secs = (t) => { const m = /in (\d+) s/.exec(t); return m ? +m[1] : null; };
+  for (let i = 1; i < seen.notes.length; i++) {
+    const [a, b] = [secs(seen.notes[i - 1]), secs(seen.notes[i])];
+    // Within one wait the seconds go down one at a time; a new wait starts after "Trying again…".
+    if (a !== null && b !== null) assert.equal(b, a - 1, seen.notes.join(" | "));
+    if (a === null) assert.match(seen.notes[i - 1], /^Trying again…$/);
+  }
+  assert.ok(seen.notes.map(secs).some((s) => s >= 3), "a longer wait was counted down: " + seen.notes.join(" | "));
+  assert.ok(seen.notes.filter((t) => t === "Trying again…").length >= 2, "it kept trying");
+  await closeGallery({ context, page });
+});

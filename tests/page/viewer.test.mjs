@@ -1,7 +1,7 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -217,8 +217,10 @@ test("the neighbours of the open picture are loaded ahead", async () => {
   await page.click("#pics .tile[title='s3.png']");
   await settledOn(page, "s3.png");
   await new Promise((r) => setTimeout(r, 200));
-  const names = requested.map((u) => u.split("/").pop());
-  assert.deepEqual([...new Set(names)].sort(), ["s2.jpg", "s3.png", "s4.png"]);
+  // The open picture first, then its neighbours; the strip of nearby pictures only after.
+  const names = [...new Set(requested.map((u) => u.split("/").pop()))];
+  assert.equal(names[0], "s3.png", names.join(" "));
+  assert.deepEqual(names.slice(1, 3).sort(), ["s2.jpg", "s4.png"], names.join(" "));
   await closeGallery({ context, page });
 });
 
@@ -240,5 +242,71 @@ test("swiping on a touch screen moves between pictures", async () => {
   await settledOn(page, "s2.jpg");
   await swipe(80, 320);
   await settledOn(page, "s1.png");
+  await closeGallery({ context, page });
+});
+
+test("the viewer covers the whole window, also where scrollbars take room", async () => {
+  const browser = await launchBrowser({ scrollbars: true });
+  try {
+    const opened = await openGallery(browser, "#/Shots", { viewport: { width: 800, height: 300 } });
+    const { page } = opened;
+    await shown(page, "Shots");
+    // The folder is longer than the window, so the page has a scrollbar of its own.
+    assert.ok(await page.evaluate(() => document.documentElement.clientWidth < innerWidth), "the folder scrolls");
+    await page.click("#pics .tile[title='s1.png']");
+    await settledOn(page, "s1.png");
+    const cover = await page.evaluate(() => {
+      const v = document.getElementById("viewer"), r = v.getBoundingClientRect();
+      const close = document.getElementById("v-close").getBoundingClientRect();
+      const edge = document.elementFromPoint(innerWidth - 2, innerHeight / 2);
+      return { rect: [r.left, r.top, r.width, r.height], window: [0, 0, innerWidth, innerHeight],
+        edgeInViewer: v.contains(edge), closeInside: close.right <= innerWidth && close.top >= 0 };
+    });
+    assert.deepEqual(cover.rect, cover.window);
+    assert.ok(cover.edgeInViewer, "the right edge of the window is the viewer's");
+    assert.ok(cover.closeInside, "Close is whole on screen");
+    await closeGallery(opened);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the info panel, the original in a new tab, the strip of nearby pictures and the tab title", async () => {
+  const { context, page } = await openShots("#/Shots?view=s1.png");
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await settledOn(page, "s1.png");
+  assert.equal(await page.title(), "s1.png – Shots – Gallery");
+  const path = await page.evaluate(() => document.getElementById("v-i-path").textContent);
+  await page.keyboard.press("i");
+  await page.waitForSelector("#v-panel:not([hidden])");
+  const info = await page.evaluate(() => Object.fromEntries(["name", "folder", "size"].map((k) => [k, document.getElementById("v-i-" + k).textContent])));
+  assert.deepEqual(info, { name: "s1.png", folder: "Desktop › Shots", size: "320 × 240 pixels" });
+  assert.ok(path.endsWith("/Desktop/Shots/s1.png"), path);
+  await page.click("#v-copy");
+  await page.waitForFunction(() => document.getElementById("v-copied").textContent === "Copied");
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), path);
+  // The original opens by itself in a new tab.
+  const open = await page.evaluate(() => { const a = document.getElementById("v-open"); return { href: a.href, target: a.target }; });
+  assert.equal(open.target, "_blank");
+  assert.equal(open.href, await page.evaluate((p) => window.gallery.fileUrl(p), path));
+  // The strip holds the folder's pictures, the open one marked; a click opens another.
+  const strip = await page.$$eval("#v-strip .vthumb", (bs) => bs.map((b) => [b.getAttribute("aria-label"), b.getAttribute("aria-current")]));
+  assert.deepEqual(strip, [["s1.png", "true"], ["s2.jpg", "false"], ["s3.png", "false"], ["s4.png", "false"], ["s5.jpeg", "false"]]);
+  await page.click('#v-strip .vthumb[aria-label="s3.png"]');
+  await settledOn(page, "s3.png");
+  assert.equal(await page.textContent("#v-count"), "3 / 5");
+  assert.equal(await page.textContent("#v-i-size"), await page.evaluate(() => {
+    const nf = new Intl.NumberFormat();
+    return nf.format(1800) + " × " + nf.format(1200) + " pixels";
+  }));
+  assert.equal(await page.title(), "s3.png – Shots – Gallery");
+  // The panel stays open for the next picture, and for the next visit.
+  await page.keyboard.press("Escape");
+  assert.equal(await page.title(), "Shots – Gallery");
+  await page.reload();
+  await shown(page, "Shots");
+  await page.click("#pics .tile[title='s2.jpg']");
+  await settledOn(page, "s2.jpg");
+  assert.equal(await page.isVisible("#v-panel"), true);
   await closeGallery({ context, page });
 });

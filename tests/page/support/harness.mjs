@@ -13,7 +13,8 @@ import { png, jpeg, paint } from "./pictures.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "..", "..", "..");
 export const pageFile = path.join(repoRoot, "page", "index.html");
-export const artifacts = path.join(repoRoot, "tests", "page", "artifacts");
+// Screenshots go next to the build, as test artifacts (CTest names the folder).
+export const artifacts = process.env.GALLERY_ARTIFACTS || path.join(repoRoot, "build", "page-artifacts");
 export const PORT = 6789;
 
 export function galleryBin() {
@@ -110,11 +111,14 @@ function chromiumPath() {
   throw new Error("chromium not found on PATH; run scripts/install-page-test-deps.sh");
 }
 
-export async function launchBrowser() {
+// With { scrollbars: true } the browser draws classic scrollbars, as Windows does, instead
+// of hiding them as headless runs do by default.
+export async function launchBrowser({ scrollbars = false } = {}) {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+  return chromium.launch({ executablePath: chromiumPath(), args, headless: true,
+    ignoreDefaultArgs: scrollbars ? ["--hide-scrollbars"] : [] });
 }
 
 // Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.

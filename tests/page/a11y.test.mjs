@@ -1,0 +1,133 @@
+// axe-core in the page's main states, light and dark, at desktop and phone width. Any
+// violation fails the test and is listed with the elements it concerns.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { galleryForFile, makeProfile, pageUrl } from "./support/harness.mjs";
+
+const require = createRequire(import.meta.url);
+const axePath = require.resolve("axe-core/axe.min.js");
+
+const session = galleryForFile(() => makeProfile({
+  "Holiday/": {
+    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200] },
+    "Empty/": {},
+    "IMG_1.jpg": ["jpeg", 160, 120, 20],
+    "IMG_2.png": ["png", 120, 160, 120],
+    "beach with a rather long name that will not fit on one line.png": ["png", 240, 160, 190],
+    "broken.png": "not a picture",
+  },
+  "Scans/": {},
+  "top.png": ["png", 120, 90, 45],
+}));
+
+const folderState = (want) => (page) => page.waitForFunction((w) => {
+  const m = document.getElementById("main");
+  return m.dataset.state === w && m.getAttribute("aria-busy") !== "true";
+}, want);
+const viewerLoaded = (page) => page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+
+// The states a person meets. Each opens the page at `hash`, then `ready` waits until the state
+// is on screen and does what it takes to get there. States that need the service stopped come
+// last. A new state of the page (the results of a search, say) is one more row here.
+const STATES = [
+  { name: "Desktop", hash: "", ready: folderState("ready") },
+  { name: "folder", hash: "#/Holiday", ready: folderState("ready") },
+  { name: "folder, view options open", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.click("#view-btn");
+    await page.waitForSelector("#view-menu:popover-open");
+  } },
+  { name: "folder, whole tiles with names", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.evaluate(() => { localStorage.setItem("gallery.tiles", "whole"); localStorage.setItem("gallery.names", "1"); });
+    await page.reload();
+    await folderState("ready")(page);
+  } },
+  { name: "viewer", hash: "#/Holiday?view=IMG_1.jpg", ready: viewerLoaded },
+  { name: "viewer with its info", hash: "#/Holiday?view=IMG_2.png", ready: async (page) => {
+    await viewerLoaded(page);
+    await page.click("#v-info-btn");
+    await page.waitForSelector("#v-panel:not([hidden])");
+  } },
+  { name: "viewer, picture that can't be shown", hash: "#/Holiday?view=broken.png",
+    ready: (page) => page.waitForSelector("#v-msg:not([hidden])") },
+  { name: "help", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.evaluate(() => document.getElementById("help").showModal());
+  } },
+  { name: "empty folder", hash: "#/Scans", ready: folderState("empty") },
+  { name: "nothing matches the filter", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.fill("#filter", "zzz");
+    await folderState("nomatch")(page);
+  } },
+  { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
+  { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
+];
+
+const MODES = [
+  { name: "light, desktop", colorScheme: "light", viewport: { width: 1280, height: 800 } },
+  { name: "dark, desktop", colorScheme: "dark", viewport: { width: 1280, height: 800 } },
+  { name: "light, phone", colorScheme: "light", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
+  { name: "dark, phone", colorScheme: "dark", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
+];
+
+async function violations(page) {
+  await page.addScriptTag({ path: axePath });
+  // Let fades and transitions finish so that colours are read as they end up.
+  await page.waitForTimeout(400);
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help}\n` +
+    v.nodes.slice(0, 6).map((n) => `    ${n.target.join(" ")}: ${n.failureSummary.split("\n").slice(1, 3).join(" ")}`).join("\n") +
+    (v.nodes.length > 6 ? `\n    … and ${v.nodes.length - 6} more` : ""));
+}
+
+test("focus rings show for keyboard focus only", async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(pageUrl("#/Holiday"));
+  await folderState("ready")(page);
+  const ring = (sel) => page.$eval(sel, (e) => e === document.activeElement && getComputedStyle(e).outlineStyle !== "none");
+  // Opened from the keyboard, the viewer focuses its stage without drawing a frame round the photo.
+  await page.focus('#pics .tile[title="IMG_1.jpg"]');
+  await page.keyboard.press("Enter");
+  await viewerLoaded(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
+  assert.equal(await ring("#stage"), false);
+  // Tab puts a visible ring on the control it reaches.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle !== "none"), true);
+  await page.keyboard.press("Escape");
+  // Entering an empty folder from the keyboard, its heading takes focus, with no frame.
+  await page.focus('#folders .card[title="Empty"]');
+  await page.keyboard.press("Enter");
+  await folderState("empty")(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "title");
+  assert.equal(await ring("#title"), false);
+  await context.close();
+});
+
+test("axe finds no violation in any main state, light and dark, desktop and phone", async () => {
+  const found = [];
+  for (const state of STATES) {
+    if (state.serviceDown && session.server) { await session.server.stop(); session.server = null; }
+    for (const mode of MODES) {
+      const { name, ...options } = mode;
+      const context = await session.browser.newContext(options);
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(String(e)));
+      await page.goto(pageUrl(state.hash));
+      try {
+        await state.ready(page);
+      } catch (e) {
+        throw new Error(`${state.name} (${name}) never came: ${e.message}`);
+      }
+      for (const v of await violations(page)) found.push(`${state.name} (${name}): ${v}`);
+      await context.close();
+      assert.deepEqual(errors, [], `${state.name} (${name}): the page threw`);
+    }
+  }
+  assert.equal(found.length, 0, "axe violations:\n" + found.join("\n"));
+});

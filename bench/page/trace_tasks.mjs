@@ -1,0 +1,33 @@
+// Reads a Chromium performance trace: the longest task on a renderer's main thread, and where
+// its time went, as self time per kind of trace event inside it.
+const TASK_NAMES = new Set(["ThreadControllerImpl::RunTask", "RunTask"]);
+
+export function longestTask(events) {
+  const mains = new Set(events
+    .filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === "CrRendererMain")
+    .map((e) => `${e.pid}:${e.tid}`));
+  const onMain = events.filter((e) => e.ph === "X" && typeof e.dur === "number" && mains.has(`${e.pid}:${e.tid}`));
+  let task = null;
+  for (const e of onMain) if (TASK_NAMES.has(e.name) && (!task || e.dur > task.dur)) task = e;
+  if (!task) return { ms: 0, parts: [] };
+
+  const inside = onMain
+    .filter((e) => e !== task && e.pid === task.pid && e.tid === task.tid &&
+      e.ts >= task.ts && e.ts + e.dur <= task.ts + task.dur && !TASK_NAMES.has(e.name))
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  // Self time: an event's duration less that of the events nested directly inside it.
+  const self = new Map();
+  const stack = [];
+  for (const e of inside) {
+    while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= e.ts) stack.pop();
+    const outer = stack[stack.length - 1];
+    if (outer) self.set(outer, self.get(outer) - e.dur);
+    self.set(e, e.dur);
+    stack.push(e);
+  }
+  const byName = new Map();
+  for (const [e, us] of self) byName.set(e.name, (byName.get(e.name) || 0) + us);
+  const parts = [...byName].map(([name, us]) => ({ name, ms: us / 1000 }))
+    .filter((p) => p.ms >= 1).sort((a, b) => b.ms - a.ms).slice(0, 4);
+  return { ms: task.dur / 1000, parts };
+}

@@ -8,6 +8,9 @@
 // It serves the real gallery on the host's port 6789, outside any private network namespace:
 // inside one, this Chromium loads file pictures several times slower, which would make the
 // comparison meaningless. So it first makes sure that the port is free.
+//
+// GALLERY_BENCH_RUNS sets the number of runs (3), GALLERY_TRACE_DIR keeps the traces there
+// (for chrome://tracing or Perfetto), GALLERY_TRACE_CATEGORIES replaces the trace categories.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -192,6 +195,12 @@ async function main() {
     `${(median(camera.runs.map((r) => r.first)) / median(plainRow.runs.map((r) => r.first))).toFixed(2)}`);
   console.log(`# memory, camera photos over thumbnails (medians): ` +
     `${(median(camera.runs.map((r) => r.rss)) / median(thumbs.runs.map((r) => r.rss))).toFixed(2)}`);
+  const cameraFirst = median(camera.runs.map((r) => r.first)), plainFirst = median(plainRow.runs.map((r) => r.first));
+  const memoryRatio = median(camera.runs.map((r) => r.rss)) / median(thumbs.runs.map((r) => r.rss));
+  const yes = (b) => (b ? "met" : "NOT met");
+  console.log(`# goals: no task over 0.1 s in any run ${yes(camera.runs.every((r) => r.task.ms <= 100))}; ` +
+    `first screen no slower than the plain grid ${yes(cameraFirst <= plainFirst)}; ` +
+    `memory at most 1.5x the thumbnails' ${yes(memoryRatio <= 1.5)}`);
   const worst = camera.runs.map((r) => r.task).sort((a, b) => b.ms - a.ms)[0];
   console.log(`# the page's longest task on the camera photos: ${worst.ms.toFixed(0)} ms` +
     (worst.parts.length ? `, of which ${worst.parts.map((p) => `${p.name} ${p.ms.toFixed(0)} ms`).join(", ")}` : ""));

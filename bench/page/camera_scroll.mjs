@@ -202,7 +202,7 @@ async function main() {
     `first screen no slower than the plain grid ${yes(cameraFirst <= plainFirst)}; ` +
     `memory at most 1.5x the thumbnails' ${yes(memoryRatio <= 1.5)}`);
   const worst = camera.runs.map((r) => r.task).sort((a, b) => b.ms - a.ms)[0];
-  console.log(`# the page's longest task on the camera photos: ${worst.ms.toFixed(0)} ms` +
+  console.log(`# the page's longest task on the camera photos: ${worst.ms.toFixed(0)} ms (${worst.cpuMs.toFixed(0)} ms on the CPU)` +
     (worst.parts.length ? `, of which ${worst.parts.map((p) => `${p.name} ${p.ms.toFixed(0)} ms`).join(", ")}` : ""));
   console.log(`# page benchmark took ${((Date.now() - started) / 1000).toFixed(0)} s`);
 }

@@ -98,9 +98,28 @@ test("a search stays within its bounds: a link back to a folder above, 32 levels
   ];
   for (const c of cases) {
     const mark = session.server.stdout.length;
-    const g = await openGallery(session.browser, `#/${c.root}?find=${c.find}`);
-    const { page } = g;
+    const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    // Counts the page's connections that are open at the same time.
+    await context.addInitScript(() => {
+      const Real = window.WebSocket;
+      window.__sockets = { open: 0, most: 0 };
+      window.WebSocket = function (...args) {
+        const ws = new Real(...args);
+        const s = window.__sockets;
+        s.most = Math.max(s.most, ++s.open);
+        ws.addEventListener("close", () => s.open--);
+        return ws;
+      };
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(String(e)));
+    await page.goto(pageUrl(`#/${c.root}?find=${c.find}`));
+    const g = { context, page };
     await searchEnded(page);
+    const most = await page.evaluate(() => window.__sockets.most);
+    assert.ok(most >= 1 && most <= 4, `${c.root}: ${most} connections at once`);
+    if (c.root === "Wide") assert.equal(most, 4, "a wide folder is searched four folders at a time");
     const asked = requestsSince(mark);
     if (Array.isArray(c.requests)) assert.deepEqual(asked.sort(), c.requests, c.root);
     else assert.equal(asked.length, c.requests, c.root);

@@ -181,12 +181,13 @@ async function main() {
 
   console.log(`# page benchmark: ${PHOTOS} JPEGs of 4000x3000 at ${(photoSize / 1e6).toFixed(1)} MB, ` +
     `${VIEWPORT.width}x${VIEWPORT.height}, ${RUNS} runs of each, ${SCREENS} screens scrolled per run`);
-  console.log("| | first screen loaded | longest main-thread task while scrolling | browser memory (summed RSS) |");
-  console.log("|---|---|---|---|");
+  console.log("| | first screen loaded | longest main-thread task while scrolling | most CPU time in one task | browser memory (summed RSS) |");
+  console.log("|---|---|---|---|---|");
   for (const row of rows) {
     const tasks = row.runs.map((r) => r.task.ms / 1000);
     console.log(`| ${row.label} | ${span(row.runs.map((r) => r.first), secs)} | ` +
       `${row.runs.map((r) => secs(r.task.ms / 1000)).join(", ")}; over 0.1 s in ${tasks.filter((t) => t > 0.1).length} of ${RUNS} | ` +
+      `${row.runs.map((r) => secs(r.task.mostCpuMs / 1000)).join(", ")} | ` +
       `${span(row.runs.map((r) => r.rss), gb)} |`);
   }
   const [camera, thumbs, plainRow] = rows;
@@ -198,7 +199,8 @@ async function main() {
   const cameraFirst = median(camera.runs.map((r) => r.first)), plainFirst = median(plainRow.runs.map((r) => r.first));
   const memoryRatio = median(camera.runs.map((r) => r.rss)) / median(thumbs.runs.map((r) => r.rss));
   const yes = (b) => (b ? "met" : "NOT met");
-  console.log(`# goals: no task over 0.1 s in any run ${yes(camera.runs.every((r) => r.task.ms <= 100))}; ` +
+  console.log(`# goals: no task over 0.1 s in any run ${yes(camera.runs.every((r) => r.task.ms <= 100))} ` +
+    `(none over 0.1 s of CPU time: ${yes(camera.runs.every((r) => r.task.mostCpuMs <= 100))}); ` +
     `first screen no slower than the plain grid ${yes(cameraFirst <= plainFirst)}; ` +
     `memory at most 1.5x the thumbnails' ${yes(memoryRatio <= 1.5)}`);
   const worst = camera.runs.map((r) => r.task).sort((a, b) => b.ms - a.ms)[0];

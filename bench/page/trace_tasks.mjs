@@ -1,6 +1,7 @@
 // Reads a Chromium performance trace: the longest task on a renderer's main thread, the part
 // of it that the thread spent on the CPU (the rest it waited, for instance for a core on a
-// busy machine), and where its time went, as self time per kind of trace event inside it.
+// busy machine), the most CPU time any one task took, and where the longest task's time went,
+// as self time per kind of trace event inside it.
 const TASK_NAMES = new Set(["ThreadControllerImpl::RunTask", "RunTask"]);
 
 export function longestTask(events) {
@@ -8,9 +9,13 @@ export function longestTask(events) {
     .filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === "CrRendererMain")
     .map((e) => `${e.pid}:${e.tid}`));
   const onMain = events.filter((e) => e.ph === "X" && typeof e.dur === "number" && mains.has(`${e.pid}:${e.tid}`));
-  let task = null;
-  for (const e of onMain) if (TASK_NAMES.has(e.name) && (!task || e.dur > task.dur)) task = e;
-  if (!task) return { ms: 0, cpuMs: 0, parts: [] };
+  let task = null, mostCpu = 0;
+  for (const e of onMain) {
+    if (!TASK_NAMES.has(e.name)) continue;
+    if (!task || e.dur > task.dur) task = e;
+    if (typeof e.tdur === "number") mostCpu = Math.max(mostCpu, e.tdur / 1000);
+  }
+  if (!task) return { ms: 0, cpuMs: 0, mostCpuMs: 0, parts: [] };
 
   const inside = onMain
     .filter((e) => e !== task && e.pid === task.pid && e.tid === task.tid &&
@@ -30,5 +35,5 @@ export function longestTask(events) {
   for (const [e, us] of self) byName.set(e.name, (byName.get(e.name) || 0) + us);
   const parts = [...byName].map(([name, us]) => ({ name, ms: us / 1000 }))
     .filter((p) => p.ms >= 1).sort((a, b) => b.ms - a.ms).slice(0, 4);
-  return { ms: task.dur / 1000, cpuMs: typeof task.tdur === "number" ? task.tdur / 1000 : NaN, parts };
+  return { ms: task.dur / 1000, cpuMs: typeof task.tdur === "number" ? task.tdur / 1000 : NaN, mostCpuMs: mostCpu, parts };
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the page's browser tests (tests/page) need on a Debian machine:
-# Chromium from Debian, and the npm packages pinned in tests/page/package-lock.json.
+# Chromium from Debian, ImageMagick for the camera photos of the page benchmark
+# (bench/page), and the npm packages pinned in tests/page/package-lock.json.
 # Safe to run again: it installs only what is missing or out of date.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ missing=()
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ -x /usr/bin/convert ] || missing+=(imagemagick)
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing from Debian: ${missing[*]}"
   as_root apt-get update

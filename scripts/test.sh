@@ -30,6 +30,12 @@ isolated ctest --test-dir build --output-on-failure -j"$jobs"
 cmake --build build --target package
 isolated timeout 300 bash tests/packaging/check_deb.sh build
 
+# The page on a folder of camera photos, against a plain grid of lazy images and the same
+# folder as thumbnails, measured in the same run: a report, not a test. It runs outside the
+# private network namespace, where Chromium loads file pictures several times slower, and
+# first makes sure that port 6789 is free. About two minutes.
+timeout 600 node bench/page/camera_scroll.mjs
+
 # The Windows program. gallery.exe, the Windows unit tests and the launch helper are
 # cross-built with mingw-w64 into build-windows/, gallery.exe is packed into the ZIP and its
 # contents checked, and then CTest runs every Windows test under Wine: the unit tests and

@@ -64,6 +64,8 @@ const STATES = [
   } },
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
+  { name: "search results", hash: "#/?find=IMG", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
 ];
 
 const MODES = [

@@ -244,7 +244,8 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   await page.keyboard.press("/");
   assert.equal(await focused(), "filter");
   await page.keyboard.type("wor");
-  await page.keyboard.press("Enter");
+  // Enter searches every folder beneath; the down arrow goes to the first match here.
+  await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "Work");
   await page.keyboard.press("?");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), true);

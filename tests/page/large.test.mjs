@@ -121,3 +121,29 @@ test("the filter narrows 20,000 pictures as you type", async () => {
   assert.deepEqual(names, ["IMG_1999.png", ...Array.from({ length: 10 }, (_, i) => `IMG_1999${i}.png`)]);
   await closeGallery({ context, page });
 });
+
+test("scrolling back shows the pictures loaded before, without loading them again", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Big");
+  await shown(page, "Big");
+  assert.equal(await loadedTile(page, 0), "IMG_1.png");
+  const back = await page.evaluate(async () => {
+    const settle = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const before = [...document.querySelectorAll("#pics .tile")].filter((t) => t.classList.contains("ok") && +t.dataset.index < 16)
+      .map((t) => [+t.dataset.index, t.querySelector("img")]);
+    window.scrollTo(0, 30000);
+    await settle();
+    const away = before.every(([i]) => !document.querySelector(`#pics .tile[data-index="${i}"]`));
+    window.scrollTo(0, 0);
+    await settle();
+    // In the frames right after coming back, before any picture could load anew.
+    const again = before.map(([i, img]) => {
+      const t = document.querySelector(`#pics .tile[data-index="${i}"]`);
+      return { same: t.querySelector("img") === img, ok: t.classList.contains("ok") };
+    });
+    return { count: before.length, away, again };
+  });
+  assert.ok(back.count >= 8, `${back.count} pictures loaded at the top`);
+  assert.equal(back.away, true, "the tiles at the top were gone while scrolled away");
+  assert.deepEqual(back.again, Array.from({ length: back.count }, () => ({ same: true, ok: true })));
+  await closeGallery({ context, page });
+});

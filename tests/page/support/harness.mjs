@@ -63,10 +63,17 @@ export async function waitForFreePort() {
   await waitFor(async () => !(await portOpen()), 180000, `port ${PORT} to be free`);
 }
 
-export async function startGallery(profile) {
+// With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
+// permissions count; the profile must then be readable by others.
+export async function startGallery(profile, options = {}) {
   await waitForFreePort();
   const cwd = tempDir("cwd");
-  const child = spawn(galleryBin(), [], {
+  let command = [galleryBin()];
+  if (options.unprivileged && process.getuid?.() === 0) {
+    fs.chmodSync(cwd, 0o755);
+    command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", ...command];
+  }
+  const child = spawn(command[0], command.slice(1), {
     cwd,
     env: { ...process.env, USERPROFILE: profile },
     stdio: ["ignore", "pipe", "pipe"],
@@ -186,11 +193,11 @@ export function ensureArtifacts() {
 
 // For the tests of one file: the gallery serving a profile that `makeProfileDir` makes, and a
 // browser. Both are there before the file's first test and gone after its last.
-export function galleryForFile(makeProfileDir) {
+export function galleryForFile(makeProfileDir, options = {}) {
   const session = {};
   before(async () => {
     session.profile = await makeProfileDir();
-    session.server = await startGallery(session.profile);
+    session.server = await startGallery(session.profile, options);
     session.browser = await launchBrowser();
   });
   after(async () => {

@@ -63,9 +63,9 @@ const STATES = [
     await folderState("nomatch")(page);
   } },
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
-  { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 
 const MODES = [

@@ -12,25 +12,14 @@
 set -euo pipefail
 
 program="$(realpath "$1")/bench/windows_listing_benchmark.exe"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/gallery-bench-wine.XXXXXX")"
+source "$(dirname "$0")/../../tests/windows/wine_session.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/gallery-bench-folders.XXXXXX")"
-wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine="$(command -v wine64)"
-
 finish() {
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
-  rm -rf "$WINEPREFIX" "$scratch"
+  end_wine_session
+  rm -rf "$scratch"
 }
 trap finish EXIT
-
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
-"$wineserver" -p
-"$wine" cmd /c exit </dev/null >/dev/null 2>&1
+start_wine_session
 
 # The wineserver of this prefix, the one process that has it in its environment and that name.
 server_pid=""

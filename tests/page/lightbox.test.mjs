@@ -1,5 +1,5 @@
-// The viewer on large pictures: each is shown only once decoded, no more than two neighbours
-// are held decoded beside it however far one pages, and at actual size the original's own
+// The viewer on large pictures: each is shown only once loaded, whole, no more than two
+// neighbours are held beside it however far one pages, and at actual size the original's own
 // pixels are on screen.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -10,26 +10,24 @@ const W = 1800, H = 1350; // larger than the window, so that fit and actual size
 const tree = { "Big/": Object.fromEntries([...Array(COUNT)].map((_, i) => [`big${i + 1}.jpg`, ["jpeg", W, H, i * 50]])) };
 const session = galleryForFile(() => makeProfile(tree));
 
-// Watches every decode the page asks for, and each picture the stage shows.
-function watchDecodes() {
-  window.__decoded = new Set();
-  window.__shownUndecoded = [];
-  const decode = HTMLImageElement.prototype.decode;
-  HTMLImageElement.prototype.decode = function () {
-    window.__decoded.add(this);
-    return decode.call(this).then((v) => { this.__done = true; return v; });
-  };
+// Watches every picture the page loads off screen, and each picture the stage shows.
+function watchPictures() {
+  window.__made = new Set();
+  window.__shownUnloaded = [];
+  const Picture = window.Image;
+  window.Image = function (...args) { const im = new Picture(...args); window.__made.add(im); return im; };
   new MutationObserver((records) => {
     for (const r of records) {
-      if (r.target.id === "v-img" && r.target.classList.contains("ok") && !r.target.__done) window.__shownUndecoded.push(r.target.src);
+      const im = r.target;
+      if (im.id === "v-img" && im.classList.contains("ok") && !(im.complete && im.naturalWidth > 0)) window.__shownUnloaded.push(im.src);
     }
   }).observe(document, { attributes: true, attributeFilter: ["class"], subtree: true });
 }
 
-// Decoded pictures the page still holds beside the one on the stage.
+// Pictures the page still holds beside the one on the stage.
 const heldBeside = (page) => page.evaluate(() => {
   const img = document.getElementById("v-img");
-  return [...window.__decoded].filter((im) => im !== img && im.getAttribute("src")).length;
+  return [...window.__made].filter((im) => im !== img && im.getAttribute("src")).length;
 });
 
 const settledOn = (page, name) => page.waitForFunction((n) => {
@@ -37,9 +35,9 @@ const settledOn = (page, name) => page.waitForFunction((n) => {
   return document.getElementById("v-name").textContent === n && img.classList.contains("ok");
 }, name);
 
-test("paging on: each picture is decoded before it shows, at most two neighbours are held", async () => {
+test("paging on: each picture is loaded before it shows, at most two neighbours are held", async () => {
   const { context, page } = await openGallery(session.browser, "#/Big");
-  await page.evaluate(watchDecodes);
+  await page.evaluate(watchPictures);
   await shown(page, "Big");
   await page.click("#pics .tile[title='big1.jpg']");
   await settledOn(page, "big1.jpg");
@@ -56,8 +54,8 @@ test("paging on: each picture is decoded before it shows, at most two neighbours
   await settledOn(page, "big4.jpg");
   held.push(await heldBeside(page));
   assert.ok(held.every((h) => h <= 2), held.join(" "));
-  assert.ok(held.some((h) => h === 2), `the neighbours are decoded ahead: ${held.join(" ")}`);
-  assert.deepEqual(await page.evaluate(() => window.__shownUndecoded), []);
+  assert.ok(held.some((h) => h === 2), `the neighbours are loaded ahead: ${held.join(" ")}`);
+  assert.deepEqual(await page.evaluate(() => window.__shownUnloaded), []);
   await closeGallery({ context, page });
 });
 

@@ -1,6 +1,6 @@
 // The viewer on camera photos (4000x3000 noise JPEGs of some 6 MB): the time from a click on
-// Next to the next picture on screen, with the neighbours given time to load ahead, and the
-// longest main-thread task meanwhile. The floor is the same step on 400x300 thumbnails,
+// a tile to the picture on screen, then from a click on Next to the next one, with the
+// neighbours given time to load ahead, and the longest main-thread task meanwhile. The floor is the same step on 400x300 thumbnails,
 // measured in the same run. A report, not a test: it asserts nothing.
 //
 // It serves the real gallery on port 6789; run it where nothing else holds that port.
@@ -32,11 +32,11 @@ function makeFolder(dir, width, height, quality) {
 
 // Milliseconds from the click on Next until the next picture is on the stage, decoded (a
 // picture put up before its decode is done waits here for it), and two frames went by.
-function stepOnce(page, name) {
-  return page.evaluate((n) => new Promise((resolve) => {
+function stepOnce(page, name, click = "#v-next") {
+  return page.evaluate(([n, sel]) => new Promise((resolve) => {
     const since = window.__longTasks.length;
     const t0 = performance.now();
-    document.getElementById("v-next").click();
+    document.querySelector(sel).click();
     const check = () => {
       const img = document.getElementById("v-img");
       if (document.getElementById("v-name").textContent !== n || !img.classList.contains("ok")) {
@@ -49,7 +49,7 @@ function stepOnce(page, name) {
       }))));
     };
     check();
-  }), name);
+  }), [name, click]);
 }
 
 async function measure(browser, folder) {
@@ -60,8 +60,10 @@ async function measure(browser, folder) {
       .observe({ type: "longtask" });
   });
   const page = await context.newPage();
-  await page.goto(pageUrl(`#/${folder}?view=IMG_0001.jpg`));
-  await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"), null, { timeout: 60000 });
+  await page.goto(pageUrl(`#/${folder}`));
+  await page.waitForFunction((f) => document.getElementById("main").dataset.folder === f &&
+    [...document.querySelectorAll("#pics .tile")].every((t) => t.matches(".ok, .bad")), folder, { timeout: 60000 });
+  const open = await stepOnce(page, "IMG_0001.jpg", "#pics .tile[title='IMG_0001.jpg']");
   const steps = [];
   for (let i = 2; i < 2 + STEPS; i++) {
     await new Promise((r) => setTimeout(r, SETTLE_MS));
@@ -69,7 +71,8 @@ async function measure(browser, folder) {
   }
   await context.close();
   const ms = steps.map((s) => s.ms).sort((a, b) => a - b);
-  return { median: ms[ms.length >> 1], worst: ms[ms.length - 1], longest: Math.max(...steps.map((s) => s.longest)) };
+  return { open: open.ms, median: ms[ms.length >> 1], worst: ms[ms.length - 1],
+    longest: Math.max(open.longest, ...steps.map((s) => s.longest)) };
 }
 
 const profile = tempDir("lightbox-bench");
@@ -82,10 +85,12 @@ try {
     const thumbs = await measure(browser, "Thumbs");
     const camera = await measure(browser, "Camera");
     const f = (x) => x.toFixed(0).padStart(5) + " ms";
-    console.log("Next to picture shown       median     worst    longest task");
-    console.log(`thumbnails (floor)       ${f(thumbs.median)}  ${f(thumbs.worst)}  ${f(thumbs.longest)}`);
-    console.log(`camera photos            ${f(camera.median)}  ${f(camera.worst)}  ${f(camera.longest)}`);
-    console.log(`ratio camera / floor     ${(camera.median / thumbs.median).toFixed(2).padStart(8)}`);
+    const r = (k) => (camera[k] / thumbs[k]).toFixed(2).padStart(8);
+    console.log("                    open shown   Next: median     worst    longest task");
+    for (const [label, m] of [["thumbnails (floor)", thumbs], ["camera photos", camera]]) {
+      console.log(`${label.padEnd(20)}${f(m.open)}        ${f(m.median)}  ${f(m.worst)}  ${f(m.longest)}`);
+    }
+    console.log(`${"ratio camera/floor".padEnd(20)}${r("open")}        ${r("median")}  ${r("worst")}`);
   } finally {
     await browser.close();
     await server.stop();

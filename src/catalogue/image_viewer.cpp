@@ -108,11 +108,23 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
     NativeString names;
     std::vector<ReadEntry> entries;
     std::size_t least_size = 2;
+    // No pattern holds a separator or a drive's colon, with which the prefix ends, so a match
+    // lies in the prefix or in the name: the prefix, the same for every entry, is tested once.
+    const bool prefix_looks_like_picture = contains_any(NativeText(prefix), picture_patterns);
     const auto reader = open_folder(folder);
     while (const auto entry = next_entry(*reader)) {
         ReadEntry read{names.size(), entry->name.size(), false, false, std::nullopt};
         names.append(entry->name);
-        join_into(paths.fullpath, prefix, folder.native(), entry->name);
+        std::size_t fullpath_size = prefix.size() + entry->name.size();
+        // Tested on the full path, folders included: a folder named like a picture gives an
+        // image entry too, and so does every entry of a folder named like one.
+        if (joins_like_any_name(entry->name)) {
+            read.picture = prefix_looks_like_picture || contains_any(entry->name, picture_patterns);
+        } else {
+            join_into(paths.fullpath, prefix, folder.native(), entry->name);
+            fullpath_size = paths.fullpath.size();
+            read.picture = contains_any(paths.fullpath, picture_patterns);
+        }
         if (is_folder(*reader, *entry)) {
             read.folder = true;
             read.preview_size = find_preview(*reader, entry->name, names);
@@ -121,19 +133,15 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
                 const NativeText preview_name =
                     NativeText(names).substr(names.size() - *read.preview_size);
                 // A name that joins by other rules may make a shorter path: counted as empty.
-                least_preview = joins_like_any_name(preview_name)
-                                    ? paths.fullpath.size() + 1 + *read.preview_size
-                                    : 0;
+                least_preview =
+                    joins_like_any_name(preview_name) ? fullpath_size + 1 + *read.preview_size : 0;
             }
             least_size += least_entry_size("folder", quoted_path.size(), read.name_size,
-                                           paths.fullpath.size(), least_preview);
+                                           fullpath_size, least_preview);
         }
-        // Tested on the full path, folders included: a folder named like a picture gives an
-        // image entry too, and so does every entry of a folder named like one.
-        read.picture = contains_any(paths.fullpath, picture_patterns);
         if (read.picture)
             least_size += least_entry_size("image", quoted_path.size(), read.name_size,
-                                           paths.fullpath.size(), std::nullopt);
+                                           fullpath_size, std::nullopt);
         if (least_size > size_limit + 2)
             throw std::length_error("the listing document would pass " +
                                     std::to_string(size_limit) + " bytes");

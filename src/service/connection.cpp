@@ -27,8 +27,6 @@ namespace {
 // What one peer may cost. A slow or silent peer is cut off by these limits alone; it never
 // holds up another connection, since every wait is asynchronous.
 constexpr auto handshake_time_limit = 10s;
-// From the end of the handshake: the one message must arrive, and its reply go out, in this time.
-constexpr auto exchange_time_limit = 30s;
 constexpr auto close_time_limit = 5s;
 // An opening handshake is a few hundred bytes of header and never has a body.
 constexpr std::size_t header_size_limit = 8 * 1024;

@@ -5,9 +5,14 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <chrono>
 #include <string_view>
 
 namespace gallery {
+
+/// From the end of the handshake: the one message must arrive, and its reply go out, in this
+/// time. `serve_connection` sets it on the stream just before the handler starts.
+inline constexpr std::chrono::seconds exchange_time_limit{30};
 
 /// One accepted WebSocket connection.
 using Connection = boost::beast::websocket::stream<boost::beast::tcp_stream>;

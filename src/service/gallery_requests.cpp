@@ -10,23 +10,53 @@
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace gallery {
 
 namespace net = boost::asio;
-using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A reply that had to wait for room has this long of its own to go out once it is built.
-constexpr auto reply_time_limit = 30s;
+// A peer that has gone would cost a listing and its memory for nobody.
+void fail_if_peer_has_left(Connection& connection) {
+    if (peer_has_left(connection))
+        throw std::runtime_error("the peer left before its folder was listed");
+}
+
+struct Reply {
+    std::string document;
+    Allowance allowance;
+};
+
+// The listing of `folder`, built once the replies in flight leave room for it. While they
+// leave none, a listing that comes out small still goes, counted against the small replies.
+net::awaitable<Reply> listing_with_room(Connection& connection, const std::filesystem::path& folder,
+                                        Clock::time_point deadline) {
+    auto allowance = co_await wait_for_reply_room(deadline, true);
+    fail_if_peer_has_left(connection);
+    if (allowance == Allowance::small_reply) {
+        try {
+            co_return Reply{listing_document(folder, small_reply_size), allowance};
+        } catch (const std::length_error&) {
+            // Stopped as soon as it passed the small size: it waits for room like any other.
+        }
+        allowance = co_await wait_for_reply_room(deadline, false);
+        fail_if_peer_has_left(connection);
+    }
+    co_return Reply{ImageViewer(folder).get(), allowance};
+}
 
 } // namespace
 
 std::filesystem::path desktop;
 
 net::awaitable<void> main(Connection& connection, std::string_view /*handshake_path*/) {
+    // The limit serve_connection has just set on the stream: waiting for room counts within it.
+    const auto deadline = Clock::now() + exchange_time_limit;
     boost::beast::flat_buffer buffer;
     co_await connection.async_read(buffer, net::use_awaitable);
     if (!connection.got_text())
@@ -42,18 +72,13 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
     if (!opens_as_reduced(decision.target))
         throw std::runtime_error("the requested folder is reached through a link and \"..\"");
 
-    if (co_await wait_for_reply_room())
-        boost::beast::get_lowest_layer(connection).expires_after(reply_time_limit);
-    // A peer that has gone would cost a listing and its memory for nobody.
-    if (peer_has_left(connection))
-        throw std::runtime_error("the peer left before its folder was listed");
-    const std::string document = ImageViewer(decision.target).get();
-    const ReplyInFlight in_flight(document.size());
+    const auto reply = co_await listing_with_room(connection, decision.target, deadline);
+    const ReplyInFlight in_flight(reply.document.size(), reply.allowance);
     connection.text(true);
     // One frame, written in as few sends as the socket takes: fragments of the default 4 KiB
     // would cost a send and a timer each.
     connection.auto_fragment(false);
-    co_await connection.async_write(net::buffer(document), net::use_awaitable);
+    co_await connection.async_write(net::buffer(reply.document), net::use_awaitable);
 }
 
 } // namespace gallery

@@ -130,6 +130,15 @@ def resident_kib(pid):
     raise AssertionError(f"no VmRSS for process {pid}")
 
 
+def peak_resident_kib(pid):
+    """The most resident memory process `pid` has had so far (VmHWM), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no VmHWM for process {pid}")
+
+
 def cpu_seconds(pid):
     """User and system CPU time that process `pid` has used so far."""
     with open(f"/proc/{pid}/stat") as stat:

@@ -10,9 +10,10 @@ import time
 
 import pytest
 
-from conftest import assert_no_reply, listing
+from conftest import assert_no_reply, exchange_async, listing
 from listing_model import expected_document
-from peers import Peer, cpu_seconds, resident_kib, tcp_socket, upgrade_request
+from peers import (Peer, cpu_seconds, open_descriptors, peak_resident_kib, resident_kib,
+                   tcp_socket, upgrade_request)
 
 SANITIZED = os.environ.get("GALLERY_SANITIZED") == "1"
 
@@ -102,6 +103,76 @@ def test_replies_held_by_peers_that_do_not_read_are_bounded_and_all_served(galle
         document_mib = len(expected) / 2**20
         assert grown_mib < 256 + 2 * document_mib + 30, f"the held replies took {grown_mib:.0f} MiB"
     assert all(reply == expected for reply in replies)
+
+
+def make_small_folder(desktop):
+    (desktop / "Work").mkdir()
+    (desktop / "Work" / "plan.png").write_bytes(b"x")
+    return expected_document(str(desktop / "Work"))
+
+
+def echoed(server):
+    return server.stdout().count(b"\n")
+
+
+async def until(condition, timeout, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while not condition() and time.monotonic() < deadline:
+        await asyncio.sleep(interval)
+    return condition()
+
+
+def test_peers_that_hold_large_replies_unread_hold_up_no_small_request(gallery, desktop):
+    request, expected = make_padded_folder(desktop, 2000)
+    assert len(expected) > 15_000_000
+    expected_work = make_small_folder(desktop)
+    pid = gallery.process.pid
+    assert listing("gallery:" + request) == expected
+    descriptors_before = open_descriptors(pid)
+    resident_before = resident_kib(pid)
+
+    async def scenario():
+        # 60 replies of 16 MB: far more than the replies in flight may hold.
+        peers = []
+        for _ in range(60):
+            peer = await (await Peer.connect(receive_buffer=4096)).handshake()
+            await peer.send_text("gallery:" + request)
+            peers.append(peer)
+        last_handshake = time.monotonic()
+        assert await until(lambda: echoed(gallery) == 61, 20), "the requests were not all read"
+
+        # Meanwhile small requests are served in their usual time, again and again.
+        waits = []
+        while time.monotonic() < last_handshake + 20:
+            asked = time.monotonic()
+            try:
+                outcome = await asyncio.wait_for(exchange_async("gallery:Work"), 5)
+            except asyncio.TimeoutError:
+                outcome = None
+            waits.append(time.monotonic() - asked)
+            assert outcome is not None and outcome.reply == expected_work, (
+                f"a small request went unanswered for {waits[-1]:.1f} s")
+            await asyncio.sleep(1)
+
+        # Each silent exchange ends within its 30 s, whether its reply was held or waited for
+        # room, and its close within 5 s more.
+        let_go = await until(lambda: open_descriptors(pid) == descriptors_before,
+                             last_handshake + 40 - time.monotonic(), interval=0.2)
+        let_go_after = time.monotonic() - last_handshake
+        for peer in peers:
+            peer.writer.close()
+        return waits, peak_resident_kib(pid), let_go, let_go_after
+
+    waits, peak, let_go, let_go_after = asyncio.run(scenario())
+    print(f"small requests beside 60 silent 16 MB replies: slowest {max(waits) * 1000:.0f} ms; "
+          f"the silent peers let go {let_go_after:.1f} s after the last handshake; "
+          f"the program grew by {(peak - resident_before) // 1024} MiB at most")
+    assert max(waits) < 1, f"a small request waited {max(waits):.1f} s"
+    assert let_go, "silent peers were held past their 30 s"
+    if not SANITIZED:  # the sanitizers hold freed memory back on purpose
+        grown_mib = (peak - resident_before) / 1024
+        assert grown_mib < 256 + 2 * len(expected) / 2**20 + 32 + 30, f"grew by {grown_mib:.0f} MiB"
+    assert listing("gallery:Work") == expected_work
 
 
 def make_big_folder(desktop):

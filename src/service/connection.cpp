@@ -11,6 +11,7 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 
@@ -35,6 +36,8 @@ constexpr std::size_t header_size_limit = 8 * 1024;
 constexpr std::size_t handover_size_limit = 1536;
 // A Windows path is at most 32,767 UTF-16 units, at most about 96 KiB as UTF-8.
 constexpr std::size_t message_size_limit = 128 * 1024;
+// The opcode of a Close frame, in the low bits of a frame's first byte.
+constexpr unsigned char close_opcode = 0x8;
 
 // All time limits are the tcp_stream's expiries, one per phase; the WebSocket stream's own
 // timeouts stay off, because the two kinds must not govern the same stream at once.
@@ -151,10 +154,15 @@ bool peer_has_left(Connection& connection) {
         socket.non_blocking(true, error);
     if (error)
         return false;
-    char next = 0;
-    socket.receive(net::buffer(&next, 1), net::socket_base::message_peek, error);
-    // Nothing to read yet, or a byte: the peer is still there. End of stream or a reset: gone.
-    return error && error != net::error::would_block && error != net::error::try_again;
+    std::array<unsigned char, 2> next{};
+    const auto size = socket.receive(net::buffer(next), net::socket_base::message_peek, error);
+    // Nothing to read yet: the peer is still there. End of stream or a reset: gone.
+    if (error)
+        return error != net::error::would_block && error != net::error::try_again;
+    // The head of a Close frame next, final and masked as a client's: the peer has ended the
+    // WebSocket, FIN or not, and a browser drops any message that comes after it.
+    return size == next.size() && next[0] == (0x80 | close_opcode) && (next[1] & 0x80) != 0 &&
+           (next[1] & 0x7f) <= 125;
 }
 
 } // namespace gallery

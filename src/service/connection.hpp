@@ -28,8 +28,8 @@ using Handler = boost::asio::awaitable<void> (*)(Connection& connection,
 boost::asio::awaitable<void> serve_connection(boost::asio::ip::tcp::socket socket,
                                               unsigned short local_port, Handler handler);
 
-/// Whether the peer has already closed its side of the connection, or reset it, seen without
-/// waiting: whatever it asked for would reach nobody.
+/// Whether the peer has already closed its side of the connection, reset it or sent its Close
+/// frame, seen without waiting: whatever it asked for would reach nobody.
 bool peer_has_left(Connection& connection);
 
 } // namespace gallery

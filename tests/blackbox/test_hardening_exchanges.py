@@ -150,8 +150,8 @@ def test_peers_that_hold_large_replies_unread_hold_up_no_small_request(gallery, 
             except asyncio.TimeoutError:
                 outcome = None
             waits.append(time.monotonic() - asked)
-            assert outcome is not None and outcome.reply == expected_work, (
-                f"a small request went unanswered for {waits[-1]:.1f} s")
+            assert outcome is not None, "a small request got no answer within 5 s"
+            assert outcome.reply == expected_work
             await asyncio.sleep(1)
 
         # Each silent exchange ends within its 30 s, whether its reply was held or waited for
@@ -284,3 +284,53 @@ def test_a_first_frame_in_the_packet_of_the_upgrade_request_is_not_lost(gallery,
     else:
         assert frame == (0x81, expected.encode())
     assert listing("gallery:" + folder) == expected
+
+
+def opcodes_of_frames(data):
+    """The opcode of each whole frame in `data`, as the program sends them (unmasked)."""
+    opcodes = []
+    while len(data) >= 2:
+        length, offset = data[1] & 0x7F, 2
+        if length == 126:
+            length, offset = struct.unpack("!H", data[2:4])[0], 4
+        elif length == 127:
+            length, offset = struct.unpack("!Q", data[2:10])[0], 10
+        if len(data) < offset + length:
+            break
+        opcodes.append(data[0] & 0x0F)
+        data = data[offset + length:]
+    return opcodes
+
+
+@pytest.mark.parametrize("fin", [True, False], ids=["then its FIN", "alone"])
+def test_a_peer_that_sent_its_close_frame_while_its_listing_waited_gets_none(gallery, desktop,
+                                                                             fin):
+    request, expected = make_padded_folder(desktop, 2000)
+    assert listing("gallery:" + request) == expected
+
+    async def scenario():
+        # Peers that never read hold all the room there is for large replies.
+        holders = []
+        for _ in range(20):
+            holder = await (await Peer.connect(receive_buffer=4096)).handshake()
+            await holder.send_text("gallery:" + request)
+            holders.append(holder)
+        peer = await (await Peer.connect()).handshake()
+        await peer.send_text("gallery:" + request)
+        assert await until(lambda: echoed(gallery) == 22, 20), "the requests were not all read"
+        # While its listing waits for room, the peer closes: a Close frame, perhaps its FIN.
+        peer.protocol.send_close(1000)
+        await peer.flush()
+        if fin:
+            peer.writer.write_eof()
+        await asyncio.sleep(0.5)
+        for holder in holders:
+            holder.abort()
+        received = b""
+        while chunk := await asyncio.wait_for(peer.reader.read(1 << 20), 30):
+            received += chunk
+        return received
+
+    received = asyncio.run(scenario())
+    assert opcodes_of_frames(received) == [0x8], f"{len(received)} bytes came: {received[:40]!r}"
+    assert listing("gallery:" + request) == expected

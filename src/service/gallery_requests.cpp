@@ -71,6 +71,9 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
         throw std::runtime_error("the requested folder lies outside the Desktop folder");
     if (!opens_as_reduced(decision.target))
         throw std::runtime_error("the requested folder is reached through a link and \"..\"");
+    if (!opens_within(decision.target, desktop))
+        throw std::runtime_error("the requested folder lies in a folder named like the Desktop "
+                                 "folder but for letter case");
 
     const auto reply = co_await listing_with_room(connection, decision.target, deadline);
     const ReplyInFlight in_flight(reply.document.size(), reply.allowance);

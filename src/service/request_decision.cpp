@@ -79,6 +79,26 @@ bool lies_within(const std::filesystem::path& target, const std::filesystem::pat
     return true;
 }
 
+bool opens_within(const std::filesystem::path& target, const std::filesystem::path& folder) {
+    const auto inner = reduce(target);
+    const auto outer = reduce(folder);
+    if (inner.components.size() < outer.components.size())
+        return false;
+    bool spelled_alike = inner.root_name.native() == outer.root_name.native();
+    auto part = inner.root_name;
+    part += inner.root_directory;
+    for (std::size_t i = 0; i < outer.components.size(); ++i) {
+        spelled_alike =
+            spelled_alike && inner.components[i].native() == outer.components[i].native();
+        part /= inner.components[i];
+    }
+    if (spelled_alike)
+        return true;
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(part, folder, error);
+    return same && !error;
+}
+
 Decision decide(std::string_view message, const std::filesystem::path& desktop) {
     if (message.find(marker) == std::string_view::npos)
         return {Decision::Kind::not_a_request, {}};

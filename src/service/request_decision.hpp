@@ -41,4 +41,13 @@ Decision decide(std::string_view message, const std::filesystem::path& desktop);
 /// index) only when `target` has a ".." component; any failure to look counts as not the same.
 bool opens_as_reduced(const std::filesystem::path& target);
 
+/// Whether `target`, which `lies_within` `folder` as the platform compares names, lies within
+/// it as the file system compares them too. Names alike but for letter case name the same
+/// folder only where the folder holding them is case-insensitive, as most on Windows are, but
+/// a folder can be made case-sensitive (and under Wine every Linux folder is one). So where the
+/// part of the reduced target at the depth of `folder` is spelled otherwise, it must be the
+/// same folder as `folder` (the Windows file index, or device and inode); the file system is
+/// looked at only then, and any failure to look counts as not the same.
+bool opens_within(const std::filesystem::path& target, const std::filesystem::path& folder);
+
 } // namespace gallery

@@ -134,6 +134,27 @@ def test_refused_and_failed_requests_close_without_a_reply(gallery_exe, windows_
     assert gallery_exe.stdout() == message.encode() + b"\r\n"
 
 
+def test_a_folder_beside_the_desktop_named_in_other_letter_case_is_refused(
+        gallery_exe, windows_desktop):
+    """A Linux folder under Wine is case-sensitive, as an NTFS folder can be made: there
+    DESKTOP beside Desktop is another folder, which lies outside the Desktop folder."""
+    sibling = windows_desktop.parent / "DESKTOP"
+    (sibling / "Holiday").mkdir(parents=True)
+    (sibling / "secret.png").write_bytes(b"x")
+    profile = windows_path(windows_desktop.parent)
+    for request in ["..\\DESKTOP", "..\\DESKTOP\\Holiday", profile + "\\DESKTOP",
+                    profile + "/DESKTOP/Holiday", "Holiday\\..\\..\\DESKTOP"]:
+        assert_no_reply("gallery:" + request)
+    # The folders that compare without regard to case still do, up to the Desktop folder.
+    work = windows_path(windows_desktop) + "\\Work"
+    asked = profile.upper() + "\\Desktop\\Work"
+    model = json.loads(expected(work))
+    for entry in model:
+        for member in ["path", "fullpath", "preview"]:
+            entry[member] = entry[member].replace(work, asked)
+    assert model and json.loads(listing("gallery:" + asked)) == model
+
+
 def test_dotdot_after_a_link_is_collapsed_as_text_before_the_link_is_followed(
         gallery_exe, windows_desktop):
     """Desktop\\albums is a link to private\\albums; private\\secrets lies beside the albums.

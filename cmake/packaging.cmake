@@ -29,7 +29,7 @@ if(WIN32)
   endif()
 
   install(TARGETS gallery RUNTIME DESTINATION .)
-  install(FILES page/index.html ${GALLERY_PACKAGING}/windows/README.txt DESTINATION .)
+  install(FILES ${GALLERY_PAGE} ${GALLERY_PACKAGING}/windows/README.txt DESTINATION .)
 
   # The installer: per user, into %LOCALAPPDATA%\Programs\Gallery, from the project's own
   # script template (cmake/nsis/NSIS.template.in), which makes a 64-bit installer.
@@ -53,7 +53,7 @@ else()
 
   # The program and its page together in lib/gallery; the command "gallery" starts it there.
   install(TARGETS gallery RUNTIME DESTINATION lib/gallery)
-  install(FILES page/index.html DESTINATION lib/gallery)
+  install(FILES ${GALLERY_PAGE} DESTINATION lib/gallery)
   install(PROGRAMS ${GALLERY_PACKAGING}/linux/gallery DESTINATION bin)
   install(FILES ${GALLERY_PACKAGING}/linux/gallery.desktop DESTINATION share/applications)
   install(FILES ${GALLERY_PACKAGING}/icons/gallery.svg

@@ -2,8 +2,9 @@
 #   Windows (cross-built): gallery-<version>-windows-x64-setup.exe (NSIS) and
 #                          gallery-<version>-windows-x64.zip
 #   Linux:                 gallery_<version>_amd64.deb
-# The program opens index.html from its working folder, so on every system the page is
-# installed in the program's own folder and every way of starting it starts it there.
+# The program opens index.html (the page the build assembles from page/) from its working
+# folder, so on every system the page is installed in the program's own folder and every way
+# of starting it starts it there.
 
 set(CPACK_PACKAGE_NAME gallery)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

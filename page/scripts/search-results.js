@@ -1,6 +1,6 @@
 // The search's results: its progress and notes, grids of the folders and pictures found, and
 // the viewer kept in step with the address over them.
-// Provides: showProgress, syncFoundViewer, revealFound, foundFolderGrid, foundPicGrid.
+// Provides: showProgress, clearResults, syncFoundViewer, revealFound.
 // Uses: found, foundHash, cancelSearch (search.js), mainEl (state.js), Grid (grid.js), makeFolderCard,
 //   focusGrid (folder-grids.js), $, el (dom.js), nf, plural (logic/counts.js), SEARCH
 //   (logic/crawl-bounds.js), parseHash, hashFor (logic/routes.js), fileUrl
@@ -40,6 +40,13 @@ function renderFound(run) {
   }
   viewerListGrew(found.images);
   syncFoundViewer();
+}
+
+// No results on screen: a search begins or ends.
+function clearResults() {
+  foundFolderGrid.setItems([]);
+  foundPicGrid.setItems([]);
+  $("found-folders-sec").hidden = $("found-pics-sec").hidden = true;
 }
 
 // Opens, moves or closes the viewer over the results as the address says.

@@ -2,13 +2,13 @@
 // breadth first, with one gallery request per folder and a few at a time, and gathers the
 // pictures and folders whose names hold the text.
 // Provides: found, foundHash, searchAll, routeSearch, cancelSearch.
-// Uses: state, mainEl, titleEl, countsEl, progress (state.js), askService (service.js),
+// Uses: mainEl, titleEl, countsEl, progress (state.js), askService (service.js),
 //   readListing (logic/listing.js), parseHash, foundHashFor, keyOf (logic/routes.js), fold,
 //   nameHolds, resultOrder (logic/name-order.js), SEARCH, listingSignature, folderCapReached,
 //   leadsBack, childJobs (logic/crawl-bounds.js), $ (dom.js), filterEl (sort-filter.js),
 //   hideFolderView (messages.js), renderCrumbs (crumbs.js), setAsideFolder, route
-//   (navigation.js), showProgress, syncFoundViewer, foundFolderGrid, foundPicGrid
-//   (search-results.js), isViewerOpen, closeViewer (viewer.js), isHelpOpen (help.js).
+//   (navigation.js), showProgress, syncFoundViewer, clearResults (search-results.js),
+//   isViewerOpen, closeViewer (viewer.js), isHelpOpen (help.js).
 
 // The search shown, read by the rest of the page: on, segs (the folder searched), text, and the
 // folders and images found so far; run is the crawl in progress or done.
@@ -63,9 +63,7 @@ function beginSearch(segs, text, key) {
   mainEl.removeAttribute("aria-busy");
   mainEl.dataset.state = "search";
   mainEl.dataset.search = "running";
-  foundFolderGrid.setItems([]);
-  foundPicGrid.setItems([]);
-  $("found-folders-sec").hidden = $("found-pics-sec").hidden = true;
+  clearResults();
   window.scrollTo(0, 0);
   crawl(found.run = { segs, text, q: fold(text), searched: 0, unreadable: 0, sockets: new Set(),
     cancelled: false, finished: false, capped: false, deep: false, down: false });
@@ -88,8 +86,7 @@ function endSearch() {
   if (isViewerOpen()) closeViewer(true);
   found.on = false; found.key = null; found.run = null;
   found.folders = []; found.images = [];
-  foundFolderGrid.setItems([]);
-  foundPicGrid.setItems([]);
+  clearResults();
   foundEl.hidden = true;
   filterEl.value = "";
   delete mainEl.dataset.search;

@@ -1,7 +1,7 @@
 // The folder's order and filter: the sort control, natural order, the filter box, and drawing
 // the folder's grids and counts from them.
 // Provides: applyView, setSortMode, cycleSortMode, toggleNatural, filterEl, sortEl.
-// Uses: state, mainEl, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
+// Uses: state, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
 //   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
 //   matching (logic/name-order.js), withoutHidden, hiddenCount, showsHidden (view-options.js),
 //   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll (search.js).

@@ -7,7 +7,8 @@
 //   (logic/routes.js), retryPlan (logic/retry.js), $ (dom.js), folderGrid, picGrid
 //   (folder-grids.js), applyView, filterEl (sort-filter.js), showState, startCountdown,
 //   stopCountdown, resetCountdown (messages.js), renderCrumbs (crumbs.js), savedFilter
-//   (filter-memory.js), routeSearch (search.js), syncViewer, closeViewer (viewer.js).
+//   (filter-memory.js), routeSearch (search.js), syncViewer, closeViewer (viewer.js), loader
+//   (loader.js).
 
 function goUp() {
   const segs = parseHash().segs;
@@ -78,6 +79,7 @@ async function loadFolder(segs, opts) {
   // Restore where the user left this folder, or start at the top of a new one.
   const y = from === key ? window.scrollY : state.scrolls.get(key) || 0;
   window.scrollTo(0, y);
+  loader.rest();
   folderGrid.update(); picGrid.update();
   // Coming up out of a subfolder: put focus back on that folder's card.
   const prev = from !== null ? from.split("/") : [];

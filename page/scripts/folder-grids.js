@@ -2,14 +2,15 @@
 // Provides: folderGrid, picGrid, makeFolderCard, focusGrid, focusFirstItem.
 // Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
 //   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
-//   (loader.js), barHeight (bar.js), onTileClick (viewer.js).
+//   (loader.js), barHeight (bar.js), onTileClick (viewer.js), previewShown (logic/listing.js),
+//   showsHidden (view-options.js).
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
 function makeFolderCard() {
   const a = el("a", "card");
   const thumb = el("span", "thumb");
   const none = el("span", "none"); none.appendChild(icon("folder"));
-  const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
+  const img = el("img"); img.decoding = "async"; img.draggable = false;
   thumb.append(img, none);
   const name = el("span", "name"); name.appendChild(icon("folder"));
   const label = el("span");
@@ -44,17 +45,18 @@ function sizedAndQuiet(a, item) {
 }
 
 const folderGrid = new Grid($("folders"), {
-  min: 210, minPhone: 150, ratio: 0.68, extra: 44,
+  min: 210, minPhone: 150, ratio: 0.68, extra: 44, extraPhone: 58,
   make: makeFolderCard,
   fill(a, item, i, y) {
     a.href = hashFor(state.segs.concat(item.name));
     a.title = item.name;
     a._label.textContent = item.name;
     a.className = "card";
-    if (item.preview) {
+    const preview = previewShown(item.preview, showsHidden());
+    if (preview) {
       a.classList.add("has-img");
       a._img.alt = "Preview of " + item.name;
-      showPicture(a, fileUrl(item.preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+      showPicture(a, fileUrl(preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     } else {
       a._img.alt = "";
     }
@@ -69,7 +71,7 @@ const picGrid = new Grid($("pics"), {
   min: 180, minPhone: 104, ratio: 1, extra: 0,
   make() {
     const a = el("a", "tile");
-    const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
+    const img = el("img"); img.decoding = "async"; img.draggable = false;
     const cap = el("span", "cap");
     const oops = el("span", "oops");
     oops.appendChild(icon("broken"));

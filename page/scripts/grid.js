@@ -6,7 +6,7 @@
 //   rowsPerPage, revealScroll (logic/grid-geometry.js).
 
 // opts: min and minPhone (the least tile width, on phones), ratio and extra (tile height:
-// ratio times the width plus extra), make() a new tile, fill(tile, item, i, y) a tile for item i
+// ratio times the width plus extra; extraPhone on phones, where it differs), make() a new tile, fill(tile, item, i, y) a tile for item i
 // at y on the page, clear(tile) a tile that goes, below(col) and above(col) to move on past the
 // last or first row (true when they did), covered() the height of what covers the top of the
 // view.
@@ -43,8 +43,10 @@ class Grid {
     if (!force && w === this.width) return this.update();
     this.width = w;
     const gap = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--gap")) || 10;
-    const minW = window.innerWidth <= 640 ? this.o.minPhone : this.o.min;
-    Object.assign(this, gridLayout(w, gap, minW, this.o.ratio, this.o.extra, this.items.length));
+    const phone = window.innerWidth <= 640;
+    const minW = phone ? this.o.minPhone : this.o.min;
+    const extra = phone && this.o.extraPhone !== undefined ? this.o.extraPhone : this.o.extra;
+    Object.assign(this, gridLayout(w, gap, minW, this.o.ratio, extra, this.items.length));
     this.host.style.setProperty("--tw", this.tw + "px");
     this.host.style.setProperty("--th", this.th + "px");
     this.host.style.height = this.height + "px";

@@ -45,6 +45,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/crawl-bounds.js
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
+  scripts/logic/justified-rows.js
   scripts/logic/strip-window.js
   scripts/logic/retry.js
   # The page itself.
@@ -52,6 +53,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/service.js
   scripts/loader.js
   scripts/kept.js
+  scripts/rows-layout.js
   scripts/grid.js
   scripts/state.js
   scripts/folder-grids.js

@@ -26,15 +26,19 @@ function ownSize(box, item) {
   if (item && item.nw) { box.style.setProperty("--nw", item.nw + "px"); box.style.setProperty("--nh", item.nh + "px"); }
   else { box.style.removeProperty("--nw"); box.style.removeProperty("--nh"); }
 }
+// The grid learns each size too, for its rows (a picture that cannot be shown has none).
 function watchOwnSizes(g) {
   new MutationObserver((records) => {
     for (const r of records) {
       const a = r.target;
-      if (a.parentNode !== g.host || !a.classList.contains("ok")) continue;
+      if (a.parentNode !== g.host) continue;
+      if (a.classList.contains("bad")) { g.sizeKnown(+a.dataset.index, 0, 0); continue; }
+      if (!a.classList.contains("ok")) continue;
       const item = g.items[+a.dataset.index], img = a.querySelector("img");
       if (!item || !img || !img.naturalWidth) continue;
       item.nw = img.naturalWidth; item.nh = img.naturalHeight;
       ownSize(a, item);
+      g.sizeKnown(+a.dataset.index, item.nw, item.nh);
     }
   }).observe(g.host, { subtree: true, attributes: true, attributeFilter: ["class"] });
 }

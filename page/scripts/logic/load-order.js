@@ -4,8 +4,8 @@
 // Uses: nothing.
 
 // Of the waiting pictures, those to start now: every one that meets the view at once (the
-// browser decodes them side by side), then, while fewer than `most` loads are running (`busy`
-// of them now), the nearest to the view's middle of those within `reach` of it; the rest wait
+// browser decodes them side by side), then, while fewer than `most` loads were running before
+// (`busy`), the nearest to the view's middle of those within `reach` of it; the rest wait
 // until scrolled near. boxOf gives a waiting picture's top and bottom relative to the view,
 // viewH its height. Equally near ones keep their order.
 function nextToLoad(waiting, { busy, most, viewH, reach }, boxOf) {
@@ -20,7 +20,7 @@ function nextToLoad(waiting, { busy, most, viewH, reach }, boxOf) {
     }
   }
   near.sort((a, b) => a.d - b.d);
-  const free = Math.max(0, most - busy - visible.length);
+  const free = Math.max(0, most - busy);
   return visible.concat(near.slice(0, free).map((n) => n.w));
 }
 

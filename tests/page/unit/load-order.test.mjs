@@ -14,7 +14,7 @@ test("every picture that meets the view starts at once, then the nearest others 
   const cases = [
     // busy, most: every visible one, however many run already; then the near ones nearest first
     [0, 6, ["in1", "in2", "edge", "in3", "below", "above"]],
-    [0, 5, ["in1", "in2", "edge", "in3", "below"]],
+    [5, 6, ["in1", "in2", "edge", "in3", "below"]],
     [6, 6, ["in1", "in2", "edge", "in3"]],
     [20, 6, ["in1", "in2", "edge", "in3"]],
   ];

@@ -39,10 +39,14 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/file-urls.js
   scripts/logic/listing.js
   scripts/logic/name-order.js
+  scripts/logic/query.js
+  scripts/logic/result-order.js
   scripts/logic/counts.js
   scripts/logic/load-order.js
   scripts/logic/kept-budget.js
   scripts/logic/crawl-bounds.js
+  scripts/logic/lanes.js
+  scripts/logic/held-listings.js
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
   scripts/logic/strip-window.js
@@ -61,6 +65,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/controls.js
   scripts/crumbs.js
   scripts/navigation.js
+  scripts/crawl.js
   scripts/search.js
   scripts/search-results.js
   scripts/viewer.js
@@ -75,6 +80,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/folder-keys.js
   scripts/view-options.js
   scripts/filter-memory.js
+  scripts/filter-hint.js
   scripts/notes.js
   scripts/bar.js
   scripts/start.js

@@ -2,13 +2,14 @@
 // Provides: renderCrumbs.
 // Uses: titleEl (state.js), $, el, icon (dom.js), hashFor (logic/routes.js).
 
-function renderCrumbs(segs) {
+// linkLast: the folder itself is a place to go back to (from the search's results).
+function renderCrumbs(segs, linkLast) {
   const ol = $("crumbs");
   ol.replaceChildren();
   const all = [{ name: "Desktop", segs: [] }].concat(segs.map((s, i) => ({ name: s, segs: segs.slice(0, i + 1) })));
   all.forEach((c, i) => {
     const li = el("li");
-    const last = i === all.length - 1;
+    const last = i === all.length - 1 && !linkLast;
     const a = el(last ? "span" : "a", last ? "here" : "");
     if (last) a.setAttribute("aria-current", "page");
     else a.href = hashFor(c.segs);

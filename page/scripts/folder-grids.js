@@ -2,7 +2,8 @@
 // Provides: folderGrid, picGrid, makeFolderCard, focusGrid, focusFirstItem.
 // Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
 //   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
-//   (loader.js), barHeight (bar.js), onTileClick (viewer.js).
+//   (loader.js), barHeight (bar.js), onTileClick (viewer.js), found (search.js), focusFirstFound
+//   (search-results.js).
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
 function makeFolderCard() {
@@ -103,6 +104,7 @@ function focusGrid(g, i) {
   return true;
 }
 function focusFirstItem() {
+  if (found.on) return focusFirstFound();
   if (!focusGrid(folderGrid, 0) && !focusGrid(picGrid, 0)) titleEl.focus();
 }
 

@@ -3,7 +3,8 @@
 // Uses: titleEl (state.js), parseHash (logic/routes.js), focusFirstItem (folder-grids.js),
 //   filterEl, cycleSortMode, toggleNatural (sort-filter.js), toggleNames, toggleTheme
 //   (names-theme.js), goUp, route (navigation.js), isViewerOpen (viewer.js), openHelp,
-//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js).
+//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js), found, leaveSearch,
+//   toggleSubfolders (search.js).
 
 document.addEventListener("keydown", (e) => {
   if (isViewerOpen() || isHelpOpen()) return;
@@ -21,8 +22,10 @@ document.addEventListener("keydown", (e) => {
       if (t === document.body || t === titleEl) focusFirstItem(); else handled = false;
       break;
     case "/": filterEl.focus(); filterEl.select(); break;
-    case "Backspace": case "u": goUp(); break;
-    case "g": if (parseHash().segs.length) location.hash = "#/"; break;
+    // Up from a search's results is the folder it searched.
+    case "Backspace": case "u": if (found.on && found.mode === "find") leaveSearch(); else goUp(); break;
+    case "g": if (parseHash().segs.length || found.on) location.hash = "#/"; break;
+    case "i": toggleSubfolders(); break;
     case "o": cycleSortMode(); break;
     case "#": toggleNatural(); break;
     case "n": toggleNames(); break;

@@ -25,9 +25,13 @@ $("v-shuffle").setAttribute("aria-pressed", String(V.shuffle));
 function isViewerOpen() { return V.open; }
 // The item the open viewer shows, or null.
 function viewerItem() { return V.open ? V.list[V.index] || null : null; }
-// The list the open viewer steps through has grown (search results come in): its count follows.
-function viewerListGrew(list) {
-  if (V.open && V.list === list) $("v-count").textContent = nf.format(V.index + 1) + " / " + nf.format(list.length);
+// The list the open viewer steps through has changed (a crawl's results come in or go): it
+// stays on item, the picture it showed, and its count follows.
+function viewerListGrew(list, item) {
+  if (!V.open || V.list !== list) return;
+  const i = item ? list.indexOf(item) : -1;
+  V.index = i >= 0 ? i : Math.max(0, Math.min(V.index, list.length - 1));
+  $("v-count").textContent = nf.format(V.index + 1) + " / " + nf.format(list.length);
 }
 
 function onTileClick(e) {
@@ -57,7 +61,7 @@ function syncViewer() {
 
 // push: a new history entry, so that Back closes the viewer.
 function openViewer(i, push) {
-  V.list = found.on ? found.images : state.shownImages;
+  V.list = found.on ? found.shown : state.shownImages;
   if (!V.open) {
     V.open = true;
     V.pushed = push;

@@ -47,7 +47,8 @@ const searchEnded = (page) => page.waitForFunction(() =>
   ["done", "cancelled"].includes(document.getElementById("main").dataset.search), null, { timeout: 120000 });
 const results = (page) => page.$$eval("#found-pics .hit", (els) => els
   .sort((a, b) => a.dataset.index - b.dataset.index)
-  .map((e) => ({ name: e.querySelector(".hit-name").textContent, where: e.querySelector(".hit-where").textContent })));
+  .map((e) => ({ name: e.querySelector(".hit-name").textContent, where: e.querySelector(".hit-where").title })));
+const unreadable = (page) => page.$$eval("#found-notes .unreadable li a", (els) => els.map((a) => a.textContent));
 
 test("a search finds pictures and folders at any depth, ignoring case and accents, and counts what it cannot read", async () => {
   const cases = [
@@ -67,7 +68,8 @@ test("a search finds pictures and folders at any depth, ignoring case and accent
     assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
     assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
     assert.match(await page.textContent("#found-status"), /^Done · 6 folders searched/);
-    assert.equal(await page.textContent("#found-notes"), "1 folder could not be read.");
+    assert.equal(await page.textContent("#found-notes summary"), "1 folder could not be read.");
+    assert.deepEqual(await unreadable(page), ["Holiday / Trip"]);
   }
   await closeGallery(g);
 });

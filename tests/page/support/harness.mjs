@@ -65,7 +65,11 @@ export async function waitForFreePort() {
 }
 
 // With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
-// permissions count; the profile must then be readable by others.
+// permissions count; the profile must then be readable by others. With options.localhost (a
+// list of addresses, root only) the gallery runs in a mount namespace of its own whose
+// /etc/hosts names those addresses for localhost, as Windows names both loopback addresses; the
+// host's own /etc/hosts is left alone.
+export const canNameLocalhost = process.getuid?.() === 0;
 export async function startGallery(profile, options = {}) {
   await waitForFreePort();
   const cwd = tempDir("cwd");
@@ -73,6 +77,13 @@ export async function startGallery(profile, options = {}) {
   if (options.unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(cwd, 0o755);
     command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", ...command];
+  }
+  if (options.localhost) {
+    if (!canNameLocalhost) throw new Error("naming the addresses of localhost needs root");
+    const hosts = path.join(cwd, "hosts");
+    fs.writeFileSync(hosts, options.localhost.map((a) => `${a} localhost\n`).join(""));
+    command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+      'mount --bind "$0" /etc/hosts && exec "$@"', hosts, ...command];
   }
   const child = spawn(command[0], command.slice(1), {
     cwd,

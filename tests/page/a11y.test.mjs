@@ -65,6 +65,8 @@ const STATES = [
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "every picture beneath a folder", hash: "#/?subfolders=1", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 

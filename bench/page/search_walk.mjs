@@ -17,7 +17,10 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } from "../../tests/page/support/harness.mjs";
+import * as harness from "../../tests/page/support/harness.mjs";
+
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
 
 const TRIPS = 40, DAYS = 50, PICTURES = 5; // 1 + 40 + 2,000 folders
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 3);
@@ -77,26 +80,25 @@ async function walk(root, urls, most) {
 }
 
 // Types text into the page's box and presses Enter; resolves with the milliseconds until the
-// picture named `hit` shows among the results and until the search is done.
+// picture named `hit` shows among the results and until the search is done, looked for once a
+// frame (an observer of every change would weigh on the page).
 function search(page, text, hit) {
   return page.evaluate(([text, hit]) => new Promise((resolve) => {
     const main = document.getElementById("main"), pics = document.getElementById("found-pics");
     const t0 = performance.now();
     let shown = null;
     const check = () => {
-      if (shown === null && [...pics.querySelectorAll(".hit-name")].some((e) => e.textContent === hit)) shown = performance.now() - t0;
+      if (shown === null && [...pics.children].some((e) => e.title === hit)) shown = performance.now() - t0;
       if (main.dataset.search === "done" && shown !== null) {
-        observer.disconnect();
         resolve({ shown, done: performance.now() - t0, status: document.getElementById("found-status").textContent });
-      }
+      } else requestAnimationFrame(check);
     };
-    const observer = new MutationObserver(check);
-    observer.observe(main, { attributes: true, subtree: true, childList: true, characterData: true });
     const box = document.getElementById("filter");
     box.focus();
     box.value = text;
     box.dispatchEvent(new Event("input", { bubbles: true }));
     box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+    requestAnimationFrame(check);
   }), [text, hit]);
 }
 
@@ -181,7 +183,7 @@ async function main() {
   }
   const floor = median(rows.bareOne);
   const ratio = (xs) => (median(xs) / floor).toFixed(2);
-  console.log(`# search benchmark: ${folders.toLocaleString("en")} folders of ${PICTURES} names each, 4 requests at a time, ${RUNS} runs, Chromium`);
+  console.log(`# search benchmark: ${folders.toLocaleString("en")} folders of ${PICTURES} names each, 4 requests at a time, ${RUNS} runs, ${BROWSER}`);
   console.log("| | time | over the floor (medians) |");
   console.log("|---|---|---|");
   const table = [

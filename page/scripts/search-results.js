@@ -11,11 +11,21 @@
 const foundStatus = $("found-status"), foundNotes = $("found-notes"), foundCancel = $("found-cancel");
 foundCancel.addEventListener("click", () => cancelSearch());
 
-// Progress and results, at most once a frame.
-let foundFrame = 0;
+// Progress and results in the next frame, and while a crawl runs at most every 100 ms: the
+// browser's main thread also carries the crawl's connections.
+let foundFrame = 0, foundWait = 0, foundDrawn = 0;
 function showProgress(run) {
-  if (foundFrame) return;
-  foundFrame = requestAnimationFrame(() => { foundFrame = 0; if (found.run === run) renderFound(run); });
+  if (foundFrame || foundWait) return;
+  const draw = () => {
+    foundWait = 0;
+    foundFrame = requestAnimationFrame(() => {
+      foundFrame = 0;
+      foundDrawn = performance.now();
+      if (found.run === run) renderFound(run);
+    });
+  };
+  const wait = run.finished ? 0 : foundDrawn + 100 - performance.now();
+  if (wait > 0) foundWait = setTimeout(draw, wait); else draw();
 }
 function refreshFound() { if (found.on && found.run) renderFound(found.run); }
 
@@ -191,6 +201,7 @@ const foundPicGrid = new Grid($("found-pics"), {
     d.title = item.name;
     d._pic.href = foundHash(item);
     d._pic.className = "tile";
+    d._pic.setAttribute("aria-label", item.name);
     d._name.textContent = item.name;
     fillWhere(d._where, item.where);
     d._where.href = hashFor(item.where);

@@ -1,7 +1,7 @@
 // View options: square or whole tiles, tile size, and names starting with a dot.
 // Provides: withoutHidden, hiddenCount, showsHidden, isHiddenName, toggleHidden, openViewMenu.
 // Uses: state, mainEl (state.js), picGrid (folder-grids.js), applyView (sort-filter.js), $,
-//   store (dom.js).
+//   store (dom.js), found (search.js), foundPicGrid (search-results.js), route (navigation.js).
 
 const TILE_SIZES = [0.6, 0.8, 1, 1.3, 1.7];
 const TILE_SIZE_NAMES = ["Smallest", "Small", "Medium", "Large", "Largest"];
@@ -37,12 +37,14 @@ function setTileSize(i) {
   sizeEl.setAttribute("aria-valuetext", TILE_SIZE_NAMES[i]);
   $("tile-size-name").textContent = "· " + TILE_SIZE_NAMES[i];
   picGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
+  foundPicGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
 }
 function setHidden(on) {
   viewOpts.hidden = on;
   store.set("hidden", on ? "1" : "0");
   hiddenBtn.setAttribute("aria-pressed", String(on));
   if (state.loadedKey !== null && mainEl.dataset.state !== "refused") applyView(true);
+  else if (found.on && found.mode === "all") route(true);
 }
 function toggleHidden() { setHidden(!viewOpts.hidden); }
 for (const r of document.querySelectorAll("input[name=tile-shape]")) r.addEventListener("change", () => setTileShape(r.value));

@@ -60,6 +60,8 @@ const results = (page) => page.$$eval("#found-pics .hit", (els) => els
   .map((e) => ({ name: e.querySelector(".hit-name").textContent, where: e.querySelector(".hit-where").title })));
 const unreadable = (page) => page.$$eval("#found-notes .unreadable li a", (els) => els.map((a) => a.textContent));
 
+const disabled = (page, selector) => page.$eval(selector, (e) => e.disabled);
+
 test("a search finds pictures and folders at any depth, ignoring case and accents, and counts what it cannot read", async () => {
   const cases = [
     { find: "beach", pics: ["sunny beach.jpg", "beach.png"], folders: ["Beach towels"] },
@@ -266,9 +268,9 @@ test("a search address opened or reloaded leaves the box and sort working, and /
   const { page } = g;
   await searchEnded(page);
   for (const round of ["opened", "reloaded"]) {
-    assert.equal(await page.isDisabled("#filter"), false, round);
-    assert.equal(await page.isDisabled("#sort"), false, round);
-    assert.equal(await page.isDisabled("#search-btn"), false, round);
+    assert.equal(await disabled(page, "#filter"), false, round);
+    assert.equal(await disabled(page, "#sort"), false, round);
+    assert.equal(await disabled(page, "#search-btn"), false, round);
     await page.keyboard.press("/");
     assert.equal(await page.evaluate(() => document.activeElement.id), "filter", round);
     await page.evaluate(() => document.activeElement.blur());
@@ -336,7 +338,7 @@ test("a hit shows its folder's last name whatever its length, its folder link is
 
   await page.evaluate(() => { location.hash = "#/Holiday?find=a"; });
   await searchEnded(page);
-  assert.equal(await page.isDisabled("#sort"), false);
+  assert.equal(await disabled(page, "#sort"), false);
   const order = {
     folder: ["Ärger.png", "sunny beach.jpg", "beach.png"],
     asc: ["Ärger.png", "beach.png", "sunny beach.jpg"],
@@ -370,8 +372,8 @@ test("the filter and the search tell themselves apart, and the search is off whe
     await page.evaluate((h) => { location.hash = h; }, hash);
     if (key) await shown(page, key);
     else await page.waitForFunction(() => ["empty", "refused"].includes(document.getElementById("main").dataset.state));
-    assert.equal(await page.isDisabled("#search-btn"), true, hash);
-    assert.equal(await page.isDisabled("#subfolders-btn"), true, hash);
+    assert.equal(await disabled(page, "#search-btn"), true, hash);
+    assert.equal(await disabled(page, "#subfolders-btn"), true, hash);
   }
   await page.fill("#filter", "hut");
   await page.press("#filter", "Enter");

@@ -21,6 +21,8 @@ const hits = (page) => page.$$eval("#found-pics .hit", (els) => els
   .map((e) => e.querySelector(".hit-where").title + "/" + e.querySelector(".hit-name").textContent));
 const done = (page) => page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
 
+const disabled = (page, selector) => page.$eval(selector, (e) => e.disabled);
+
 test("Include subfolders shows every picture beneath in one grid with its folder, sorted by folder or by name", async () => {
   const g = await openGallery(session.browser, "#/Trips");
   const { page } = g;
@@ -95,8 +97,8 @@ test("Include subfolders is there only where there are folders beneath", async (
   const g = await openGallery(session.browser, "#/Flat");
   const { page } = g;
   await shown(page, "Flat");
-  assert.equal(await page.isDisabled("#subfolders-btn"), true);
-  assert.equal(await page.isDisabled("#search-btn"), true);
+  assert.equal(await disabled(page, "#subfolders-btn"), true);
+  assert.equal(await disabled(page, "#search-btn"), true);
   await page.evaluate(() => { location.hash = "#/Trips?find=summit"; });
   await done(page);
   assert.equal(await page.isHidden("#subfolders-btn"), true, "a search goes beneath already");

@@ -2,7 +2,7 @@
 // folder, sorted as the sort control says, in one viewer and one slideshow, and in the address.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, makeProfile } from "./support/harness.mjs";
 
 const pic = (hue) => ["png", 48, 36, hue];
 const session = galleryForFile(() => makeProfile({
@@ -64,12 +64,8 @@ test("Include subfolders shows every picture beneath in one grid with its folder
 });
 
 test("the viewer and the slideshow run across all the pictures beneath, and the address survives a reload", async () => {
-  const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.addInitScript(() => localStorage.setItem("gallery.interval", "1"));
-  const page = await context.newPage();
-  page.errors = [];
-  page.on("pageerror", (e) => page.errors.push(String(e)));
-  await page.goto(pageUrl("#/Trips?subfolders=1"));
+  const g = await openGallery(session.browser, "#/Trips?subfolders=1");
+  const { page } = g;
   await done(page);
   await page.click("#found-pics .hit[data-index='0'] .tile");
   await page.waitForFunction(() => document.getElementById("viewer").open);
@@ -84,13 +80,15 @@ test("the viewer and the slideshow run across all the pictures beneath, and the 
   assert.equal(await page.textContent("#v-count"), "2 / 5");
   // The slideshow goes on into the folders further down.
   await page.keyboard.press("ArrowRight");
+  await page.selectOption("#v-interval", "1");
+  await page.focus("#stage");
   await page.keyboard.press(" ");
   await page.waitForFunction(() => document.getElementById("v-name").textContent === "IMG_2.png", null, { timeout: 5000 });
   await page.waitForFunction(() => document.getElementById("v-name").textContent === "a beach.png", null, { timeout: 5000 });
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("viewer").open);
   assert.match(await page.evaluate(() => location.hash), /^#\/Trips\?subfolders=1/);
-  await closeGallery({ context, page });
+  await closeGallery(g);
 });
 
 test("Include subfolders is there only where there are folders beneath", async () => {

@@ -9,7 +9,8 @@
 #                         from one pool of about N (make's jobserver), however many trees build
 #                         at once.
 #   isolated COMMAND...   runs COMMAND in a private network namespace where the system allows
-#                         one (tests/in_own_network.sh): port 6789 is then its own.
+#                         one (tests/in_own_network.sh): port 6789 is then its own. Elsewhere
+#                         the commands run this way take turns.
 #
 # A step's command runs with errexit in force: its first failing command fails the step. At exit
 # the script prints each step's time and outcome, and the log of each step that failed.
@@ -80,7 +81,8 @@ isolated() {
   if unshare -n true 2>/dev/null && command -v ip >/dev/null; then
     sh tests/in_own_network.sh "$@"
   else
-    "$@"
+    # On the host's network such steps take turns on the port.
+    flock "$step_logs/port.lock" "$@"
   fi
 }
 

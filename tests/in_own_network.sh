@@ -7,7 +7,15 @@
 # Besides loopback the namespace gets one link that leads nowhere (a veth pair, no route): on a
 # machine with no link but loopback Chromium counts itself offline, and then loads file pictures
 # several times slower than it does on an ordinary machine. Without veth it does with loopback.
-exec unshare -n sh -c '
+#
+# The command also gets a temporary folder of its own (TMPDIR, open to all as /tmp is), removed
+# when it ends: commands that run side by side then never meet under a fixed name in /tmp.
+set -u
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/gallery-own.XXXXXX")" || exit 1
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 143' TERM INT HUP
+chmod 1777 "$scratch"
+TMPDIR="$scratch" unshare -n sh -c '
   ip link set lo up || exit 1
   if ip link add gallery0 type veth peer name gallery1 2>/dev/null; then
     ip link set gallery1 up && ip address add 10.213.0.2/24 dev gallery0 && ip link set gallery0 up

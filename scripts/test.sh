@@ -5,7 +5,7 @@
 #
 #   linux     build/          then side by side: its tests (CTest)  |  the Debian package, checked
 #   windows   build-windows/  then side by side: its tests under Wine  |  the ZIP and installer,
-#                                                                         checked under Wine
+#                             the ZIP checked; then the installer checked under Wine
 #   sanitize  build-sanitize/ then its unit and black-box tests
 #   fuzz      build-fuzz/     then each fuzz target, side by side
 #
@@ -44,20 +44,25 @@ deb_package() {
 # The Windows program. CTest runs every Windows test under Wine: the unit tests and gallery.exe
 # end to end from Linux, with one Wine prefix, made in a temporary folder, for the whole run.
 # Wine's sockets belong to its wineserver, so the wineserver starts inside the private network
-# namespace too. Beside them: the ZIP and its contents, then the installer under Wine in a fresh
-# prefix of its own: silent install, shortcut, Apps entry, a start from the shortcut, upgrade and
-# uninstall (tests/packaging/check_windows_installer.sh).
+# namespace too. Beside them the ZIP and the installer are made, and the ZIP's contents checked.
+# Then the installer under Wine in a fresh prefix of its own: silent install, shortcut, Apps
+# entry, a start from the shortcut, upgrade and uninstall
+# (tests/packaging/check_windows_installer.sh). It waits for the tests: with two Wine sessions
+# side by side on a busy machine, Wine now and then failed to start a program or to read the
+# registry.
 windows() {
   configure_windows_tree
   cmake --build build-windows
   step windows_tests isolated bash tests/windows/ctest_under_wine.sh build-windows -j"$jobs"
   step windows_packages windows_packages
   wait_steps
+  step windows_installer isolated timeout 600 bash tests/packaging/check_windows_installer.sh \
+    build-windows
+  wait_steps
 }
 windows_packages() {
   cmake --build build-windows --target package
   bash tests/windows/check_package.sh build-windows/gallery-windows-x64.zip
-  isolated timeout 600 bash tests/packaging/check_windows_installer.sh build-windows
 }
 
 # The unit and black-box tests once more, on a build with AddressSanitizer and

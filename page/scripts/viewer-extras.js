@@ -13,6 +13,7 @@ function setInfo(on) {
   V.info = on;
   store.set("info", on ? "1" : "0");
   vPanel.hidden = !on;
+  viewer.classList.toggle("has-info", on);
   $("v-info-btn").setAttribute("aria-pressed", String(on));
 }
 function toggleInfo() { setInfo(!V.info); }
@@ -90,4 +91,6 @@ $("v-info-btn").addEventListener("click", toggleInfo);
 $("v-name").addEventListener("click", toggleInfo);
 $("v-copy").addEventListener("click", copyPath);
 window.addEventListener("resize", () => { if (V.open) renderStrip(); });
+// On a phone the panel sits below the picture, which keeps clear of it.
+if (window.ResizeObserver) new ResizeObserver(() => viewer.style.setProperty("--panel-h", vPanel.offsetHeight + "px")).observe(vPanel);
 setInfo(V.info);

@@ -17,6 +17,10 @@ function show(i, how) {
   $("v-name").textContent = item.name;
   $("v-name").title = item.name;
   stage.setAttribute("aria-label", item.name);
+  // Focus stays on the stage while it changes, which screen readers do not read again; an
+  // opening viewer is read as it takes focus, and a running slideshow is left quiet.
+  $("v-said").textContent = V.quiet || V.playing ? "" : item.name + ", " + nf.format(V.index + 1) + " of " + nf.format(n);
+  V.quiet = false;
   showExtras(item);
   $("v-msg").hidden = true;
   $("v-msg-name").textContent = item.name;
@@ -41,6 +45,7 @@ function show(i, how) {
       showPictureSize(item, true);
     } else {
       V.nw = V.nh = 0;
+      stage.setAttribute("aria-label", item.name + ": this picture can't be shown");
       vimg.removeAttribute("src");
       $("v-msg").hidden = false;
       updateZoomLabel();

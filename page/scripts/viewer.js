@@ -12,7 +12,7 @@
 
 const viewer = $("viewer"), stage = $("stage"), vimg = $("v-img");
 const V = {
-  open: false, list: [], index: 0, pushed: false,
+  open: false, list: [], index: 0, pushed: false, quiet: false,
   scale: 1, fit: 1, tx: 0, ty: 0, nw: 0, nh: 0,
   playing: false, timer: 0, shuffle: store.get("shuffle", "0") === "1", deck: [],
   interval: +store.get("interval", "5") || 5, preload: [], warm: null, token: 0,
@@ -60,6 +60,7 @@ function openViewer(i, push) {
   V.list = found.on ? found.images : state.shownImages;
   if (!V.open) {
     V.open = true;
+    V.quiet = true;
     V.pushed = push;
     viewer.showModal();
     stage.focus({ preventScroll: true });

@@ -75,13 +75,19 @@ const MODES = [
   { name: "dark, phone", colorScheme: "dark", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
 ];
 
+// An aria-label on an element whose role takes no name is read by some screen readers and not
+// by others.
+const REVIEWED_AS_FAULTS = ["aria-prohibited-attr"];
+
 async function violations(page) {
   await page.addScriptTag({ path: axePath });
   // Let fades and transitions finish so that colours are read as they end up.
   await page.waitForTimeout(400);
   const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help}\n` +
-    v.nodes.slice(0, 6).map((n) => `    ${n.target.join(" ")}: ${n.failureSummary.split("\n").slice(1, 3).join(" ")}`).join("\n") +
+  // axe leaves these for a person to review; each is a fault on this page all the same.
+  const reviewed = result.incomplete.filter((v) => REVIEWED_AS_FAULTS.includes(v.id));
+  return result.violations.concat(reviewed).map((v) => `${v.id} (${v.impact}): ${v.help}\n` +
+    v.nodes.slice(0, 6).map((n) => `    ${n.target.join(" ")}: ${(n.failureSummary || "").split("\n").slice(1, 3).join(" ")}`).join("\n") +
     (v.nodes.length > 6 ? `\n    … and ${v.nodes.length - 6} more` : ""));
 }
 

@@ -20,6 +20,7 @@ set(GALLERY_PAGE_STYLES
   styles/viewer-tools.css
   styles/view-options.css
   styles/long-names.css
+  styles/crumb-menu.css
   styles/notes.css
   styles/touch.css
 )
@@ -46,6 +47,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
   scripts/logic/strip-window.js
+  scripts/logic/crumb-fold.js
   scripts/logic/retry.js
   # The page itself.
   scripts/dom.js
@@ -59,6 +61,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/names-theme.js
   scripts/messages.js
   scripts/controls.js
+  scripts/crumb-menu.js
   scripts/crumbs.js
   scripts/navigation.js
   scripts/search.js

@@ -1,6 +1,7 @@
 // The path to the folder shown, from the Desktop, and its name as the heading and tab title.
 // Provides: renderCrumbs.
-// Uses: titleEl (state.js), $, el, icon (dom.js), hashFor (logic/routes.js).
+// Uses: titleEl (state.js), $, el, icon (dom.js), hashFor (logic/routes.js), fitCrumbs
+//   (crumb-menu.js).
 
 function renderCrumbs(segs) {
   const ol = $("crumbs");
@@ -18,8 +19,7 @@ function renderCrumbs(segs) {
     li.appendChild(a);
     ol.appendChild(li);
   });
-  const cur = ol.lastElementChild;
-  if (cur) ol.scrollLeft = ol.scrollWidth;
+  fitCrumbs();
   titleEl.textContent = segs.length ? segs[segs.length - 1] : "Desktop";
   titleEl.title = titleEl.textContent;
   document.title = (segs.length ? segs[segs.length - 1] + " – " : "") + "Gallery";

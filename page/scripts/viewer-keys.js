@@ -3,7 +3,7 @@
 // Uses: V, viewer, stage, closeViewer (viewer.js), show, step (viewer-show.js), render, zoomBy, zoomTo
 //   (viewer-zoom.js), startSlideshow, stopSlideshow, toggleShuffle, setSlideInterval
 //   (slideshow.js), toggleFullscreen (viewer-toolbar.js), toggleInfo (viewer-extras.js),
-//   openHelp (help.js), trapTab (dom.js).
+//   openHelp (help.js), trapTab (dom.js), toggleViewerFavourite (viewer-favourite.js).
 
 // The slideshow's intervals in seconds: "[" slower, "]" faster.
 const INTERVALS = [1, 2, 3, 5, 10, 20];
@@ -29,7 +29,7 @@ viewer.addEventListener("keydown", (e) => {
     case "1": zoomTo(1, 0, 0, true); break;
     case " ": V.playing ? stopSlideshow() : startSlideshow(); break;
     case "s": case "S": toggleShuffle(); break;
-    case "f": case "F": toggleFullscreen(); break;
+    case "f": case "F": if (e.shiftKey) toggleFullscreen(); else toggleViewerFavourite(); break;
     case "[": setSlideInterval(INTERVALS[Math.min(INTERVALS.length - 1, INTERVALS.indexOf(V.interval) + 1)] || 5); break;
     case "]": setSlideInterval(INTERVALS[Math.max(0, INTERVALS.indexOf(V.interval) - 1)] || 5); break;
     case "?": openHelp(); break;

@@ -10,7 +10,7 @@ const axePath = require.resolve("axe-core/axe.min.js");
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
-    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200] },
+    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a name long enough to fold the path at phone width/": {} },
     "Empty/": {},
     "IMG_1.jpg": ["jpeg", 160, 120, 20],
     "IMG_2.png": ["png", 120, 160, 120],
@@ -65,6 +65,24 @@ const STATES = [
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "favourites, one gone", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    for (const name of ["IMG_1.jpg", "IMG_2.png"]) { await page.focus(`#pics .tile[title="${name}"]`); await page.keyboard.press("f"); }
+    await page.evaluate(() => {
+      const doc = JSON.parse(localStorage.getItem("gallery.favourites"));
+      const f = doc.favourites[0];
+      doc.favourites.push({ ...f, path: f.path.replace(/IMG_1\.jpg$/, "gone.jpg"), name: "gone.jpg" });
+      localStorage.setItem("gallery.favourites", JSON.stringify(doc));
+      location.hash = "#/?favourites";
+    });
+    await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
+  } },
+  { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20name%20long%20enough%20to%20fold%20the%20path%20at%20phone%20width",
+    ready: async (page) => {
+      await folderState("empty")(page);
+      const more = await page.$("nav.crumbs button");
+      if (more) { await more.click(); await page.waitForSelector("#crumb-menu:popover-open"); }
+    } },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 

@@ -183,7 +183,7 @@ test("slideshow with a chosen interval and shuffle; space starts and stops it", 
   await closeGallery({ context, page });
 });
 
-test("the viewer is a modal dialog that keeps focus inside, and f asks for fullscreen", async () => {
+test("the viewer is a modal dialog that keeps focus inside, and Shift+F asks for fullscreen", async () => {
   const { context, page } = await openShots("#/Shots?view=s1.png");
   await settledOn(page, "s1.png");
   for (let i = 0; i < 16; i++) {
@@ -192,9 +192,9 @@ test("the viewer is a modal dialog that keeps focus inside, and f asks for fulls
     assert.ok(inside, `focus inside after ${i + 1} presses`);
   }
   await page.focus("#stage");
-  await page.keyboard.press("f");
+  await page.keyboard.press("Shift+F");
   await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById("v-full").getAttribute("aria-pressed") === "true");
-  await page.keyboard.press("f");
+  await page.keyboard.press("Shift+F");
   await page.waitForFunction(() => document.fullscreenElement === null && document.getElementById("v-full").getAttribute("aria-pressed") === "false");
   // The help opens over the viewer and the viewer is still there afterwards.
   await page.keyboard.press("?");

@@ -1,6 +1,7 @@
 // The favourites view, #/?favourites: the favourites by folder, each folder's listing asked for
 // so that a picture gone from it shows as gone; the viewer over them; export to a file and
-// import from one.
+// import from one. A favourite's path may come from an imported file: its picture is shown only
+// once its folder's listing holds it, so the page loads no file the service does not list.
 // Provides: favouritesOn, favouriteItems, routeFavourites, syncFavouritesViewer,
 //   revealFavourite.
 // Uses: state, mainEl, titleEl, countsEl, progress (state.js), askService,
@@ -16,15 +17,16 @@
 //   isHelpOpen (help.js).
 
 // on: the view is shown; groups: { key, folder, items, grid, note, status } by folder; items:
-// every favourite shown, in that order, which the viewer steps through; shown: their paths.
-const favView = { on: false, groups: [], items: [], shown: new Set(), run: 0 };
+// every favourite shown, in that order; there: those their folders hold, which the viewer
+// steps through once every folder has answered (null until then); shown: the paths of items.
+const favView = { on: false, groups: [], items: [], there: null, shown: new Set(), run: 0 };
 const favsEl = $("favs"), favGroupsEl = $("favs-groups"), favsSaid = $("favs-said");
 const favNames = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
 // Folders asked for at once while telling which favourites are gone.
 const FAV_CHECKS_AT_ONCE = 4;
 
 function favouritesOn() { return favView.on; }
-function favouriteItems() { return favView.items; }
+function favouriteItems() { return favView.there || []; }
 
 // Returns false when the address is not the favourites; ends the view shown until then.
 function routeFavourites(force) {
@@ -68,6 +70,7 @@ function endFavourites() {
   favView.run++;
   clearFavouriteGroups();
   favView.items = [];
+  favView.there = null;
   favView.shown = new Set();
   favsEl.hidden = true;
   $("favs-btn").removeAttribute("aria-current");
@@ -89,7 +92,7 @@ function renderFavourites() {
   const groups = groupFavourites(favouriteList(), favNames.compare);
   favView.items = [];
   for (const g of groups) {
-    g.items = g.items.map((f) => ({ name: f.name, fullpath: f.path, segs: f.folder, rel: favouriteRel(f), fav: f, gone: false }));
+    g.items = g.items.map((f) => ({ name: f.name, fullpath: f.path, segs: f.folder, rel: favouriteRel(f), fav: f, gone: false, there: false }));
     favView.items.push(...g.items);
     const sec = el("section", "fav-group");
     const h = el("h2", "fav-folder");
@@ -106,6 +109,7 @@ function renderFavourites() {
     g.grid = new Grid(host, favTileOptions(g));
   }
   favView.groups = groups;
+  favView.there = null;
   favView.shown = new Set(favView.items.map((x) => x.fav.path));
   groups.forEach((g) => g.grid.setItems(g.items));
   $("favs-none").hidden = groups.length > 0;
@@ -128,7 +132,7 @@ function favTileOptions(g) {
       a.append(img, cap, oops);
       Object.assign(a, { _img: img, _cap: cap, _oops: b, _why: why });
       a.addEventListener("click", (e) => {
-        if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+        if (a._item.there && (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey)) return;
         e.preventDefault();
         openFavourite(a._item);
       });
@@ -141,8 +145,8 @@ function favTileOptions(g) {
       a.className = "tile";
       a._cap.textContent = item.name;
       a._oops.textContent = item.name;
-      showGone(a, item);
-      showPicture(a, fileUrl(item.fullpath), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+      a._shown = false;
+      showFavouriteTile(a, item, y);
       addStar(a, item);
     },
     clear(a) { a._img = keepLoaded(a._img); },
@@ -152,13 +156,31 @@ function favTileOptions(g) {
   };
 }
 
-function showGone(a, item) {
+// A tile waits for its folder's answer, then shows its picture or that it is gone; without the
+// service nothing can be told.
+function showFavouriteTile(a, item, y) {
+  const unchecked = !item.there && !item.gone && mainEl.dataset.favourites === "unchecked";
   a.classList.toggle("gone", item.gone);
-  a._why.textContent = item.gone ? "Gone from its folder" : "Can't show this picture";
+  a.classList.toggle("unchecked", unchecked);
+  a._why.textContent = item.gone ? "Gone from its folder" : unchecked ? "Not checked: the gallery program is not running" : "Can't show this picture";
+  if (item.there && !a._shown) {
+    a._shown = true;
+    showPicture(a, fileUrl(item.fullpath), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+  }
+}
+function showFavouriteTiles(g) {
+  for (const [i, t] of g.grid.tiles) {
+    const r = t.getBoundingClientRect();
+    showFavouriteTile(t, g.items[i], window.scrollY + r.top + r.height / 2);
+  }
 }
 
 function openFavourite(item) {
-  const i = favView.items.indexOf(item);
+  if (!item.there) {
+    showNote(item.gone ? "“" + item.name + "” is gone from its folder." : "“" + item.name + "” can't be shown until its folder has been checked.");
+    return;
+  }
+  const i = favouriteItems().indexOf(item);
   if (i < 0) return;
   for (const g of favView.groups) { const j = g.items.indexOf(item); if (j >= 0) g.grid.setActive(j); }
   openViewer(i, true);
@@ -177,18 +199,21 @@ async function checkFavourites() {
       if (run !== favView.run) return;
       if (res.status === "down") { down = true; return; }
       const gone = new Set(res.status === "ok" ? goneFavourites(g.items.map((x) => x.fav), readListing(res.entries).images) : g.items.map((x) => x.fav.path));
-      for (const x of g.items) x.gone = gone.has(x.fav.path);
+      for (const x of g.items) { x.gone = gone.has(x.fav.path); x.there = !x.gone; }
       g.status = res.status;
       g.note.hidden = gone.size === 0;
       g.note.textContent = res.status !== "ok" ? "This folder is gone, or it can't be read: its favourites are shown as gone."
         : gone.size === 1 ? "1 favourite is gone from this folder." : plural(gone.size, "favourite", "favourites") + " are gone from this folder.";
-      for (const [i, t] of g.grid.tiles) showGone(t, g.items[i]);
+      showFavouriteTiles(g);
     }
   };
   await Promise.all(Array.from({ length: FAV_CHECKS_AT_ONCE }, next));
   if (run !== favView.run) return;
   mainEl.dataset.favourites = down ? "unchecked" : "checked";
+  favView.there = favView.items.filter((x) => x.there);
+  for (const g of favView.groups) showFavouriteTiles(g);
   showFavouriteCounts(false, down);
+  syncFavouritesViewer();
 }
 
 function showFavouriteCounts(checking, down) {
@@ -227,7 +252,8 @@ function syncFavouritesViewer() {
   if (view == null) { if (isViewerOpen()) closeViewer(false, true); return; }
   const open = viewerItem();
   if (open && open.rel === view) return;
-  const i = favView.items.findIndex((x) => x.rel === view);
+  if (!favView.there) return; // once every folder has answered
+  const i = favView.there.findIndex((x) => x.rel === view);
   if (i >= 0) return openViewer(i, false);
   location.replace(favouritesHashFor(null));
   showNote("“" + view.split("/").pop() + "” is not among the favourites.");

@@ -280,7 +280,7 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
       await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourite-stars.png`) });
       await page.evaluate(() => { location.hash = "#/?favourites"; });
       await favouritesShown(page);
-      await page.waitForFunction(() => [...document.querySelectorAll("#favs-groups .tile")].every((t) => t.matches(".ok, .bad")));
+      await page.waitForFunction(() => [...document.querySelectorAll("#favs-groups .tile")].every((t) => t.matches(".ok, .bad, .gone")));
       await page.waitForTimeout(400);
       await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites.png`) });
       await importFile(page, "more.json", JSON.stringify({ format: "gallery-favourites", version: 1, favourites: seed.favourites.slice(0, 2) }));
@@ -295,4 +295,38 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
     }
   }
   assert.ok(fs.existsSync(path.join(out, "390-dark-favourites.png")));
+});
+
+test("a favourite's picture is loaded only once its folder lists it", async () => {
+  // A picture outside the Desktop, named by a file from elsewhere as if on the Desktop.
+  const outside = path.join(session.profile, "outside.png");
+  fs.copyFileSync(path.join(desktop(), "top.png"), outside);
+  const inside = path.join(desktop(), "top.png");
+  const stored = JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [
+    { path: inside, folder: [], name: "top.png", added: 1 },
+    { path: outside, folder: [], name: "outside.png", added: 2 },
+  ] });
+  const { context, page } = await openGallery(session.browser, "#/");
+  await shown(page, "");
+  await page.evaluate((t) => { localStorage.setItem("gallery.favourites", t); location.hash = "#/?favourites"; }, stored);
+  await page.reload();
+  await favouritesShown(page);
+  const tiles = () => page.$$eval("#favs-groups .tile", (ts) => ts.map((t) => [t.title, t.className.split(" ").filter((c) => c !== "tile").sort().join(" "),
+    t.querySelector("img").getAttribute("src") || t.querySelector("img").dataset.src || ""]));
+  await page.waitForFunction(() => document.querySelector("#favs-groups .tile[title='top.png']")?.classList.contains("ok"));
+  const seen = await tiles();
+  assert.deepEqual(seen.map(([n, c, src]) => [n, c, src.endsWith(n)]), [["outside.png", "gone", false], ["top.png", "ok", true]]);
+  await closeGallery({ context, page });
+
+  // Without the service nothing is confirmed, and nothing is loaded.
+  await session.server.stop();
+  session.server = null;
+  const again = await openGallery(session.browser, "#/?favourites");
+  await again.page.evaluate((t) => { localStorage.setItem("gallery.favourites", t); }, stored);
+  await again.page.reload();
+  await again.page.waitForFunction(() => document.getElementById("main").dataset.favourites === "unchecked", null, { timeout: 20000 });
+  const down = await again.page.$$eval("#favs-groups .tile", (ts) => ts.map((t) => [t.classList.contains("unchecked"), t.querySelector("img").getAttribute("src")]));
+  assert.deepEqual(down, [[true, null], [true, null]]);
+  assert.match(await again.page.textContent("#counts"), /the gallery program is not running/);
+  await closeGallery(again);
 });

@@ -80,8 +80,8 @@ const STATES = [
   { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20name%20long%20enough%20to%20fold%20the%20path%20at%20phone%20width",
     ready: async (page) => {
       await folderState("empty")(page);
-      const more = await page.$("nav.crumbs button");
-      if (more) { await more.click(); await page.waitForSelector("#crumb-menu:popover-open"); }
+      await page.click("nav.crumbs button");
+      await page.waitForSelector("#crumb-menu:popover-open");
     } },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];

@@ -60,9 +60,9 @@ test("every folder on a long path is on screen and readable, or in the menu of f
       const folded = hrefs.filter((h) => !seen.inPath[h]);
       await page.screenshot({ path: path.join(out, `${viewport.width}-${scheme}-crumbs.png`) });
       if (folded.length) {
-        const more = await page.$("nav.crumbs button");
+        const more = await page.evaluate(() => !!document.querySelector("nav.crumbs button"));
         assert.ok(more, `${where}: ${folded.join(" ")} are neither shown nor behind a button`);
-        await more.click();
+        await page.click("nav.crumbs button");
         const menu = await page.evaluate((want) => want.map((h) => {
           const a = [...document.querySelectorAll(`a[href="${h}"]`)].find((x) => !x.closest("nav.crumbs ol") && x.getBoundingClientRect().width > 0);
           return a ? a.textContent.trim() : null;
@@ -90,7 +90,7 @@ test("the menu of folded folders works with the keyboard", async () => {
   const opened = await openGallery(session.browser, hash, { viewport: { width: 390, height: 800 } });
   const { page } = opened;
   await shown(page, NAMES.join("/"));
-  assert.ok(await page.$("nav.crumbs button"), "a button for the folded folders");
+  assert.ok(await page.evaluate(() => !!document.querySelector("nav.crumbs button")), "a button for the folded folders");
   await page.focus("nav.crumbs button");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.activeElement.closest("[popover]") !== null);

@@ -34,6 +34,11 @@ const kept = (page) => page.evaluate(() => {
   const t = localStorage.getItem("gallery.favourites");
   return t ? JSON.parse(t).favourites.map((f) => f.path) : [];
 });
+// The pointer over the middle of an element.
+async function pointAt(page, sel) {
+  const [x, y] = await page.$eval(sel, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await page.mouse.move(x, y);
+}
 const starOn = (page, sel) => page.$eval(sel, (t) => t.querySelector(".star")?.classList.contains("on") ?? null);
 
 async function starTiles(page, folderKey, names) {
@@ -51,7 +56,7 @@ test("a star on a tile and in the viewer, and f; the favourites outlast a reload
   await shown(page, "Holiday");
   const tile = "#pics .tile[title='beach.png']";
   assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "0", "no star until the pointer is over the tile");
-  await page.hover(tile);
+  await pointAt(page, tile);
   await page.waitForFunction((t) => getComputedStyle(document.querySelector(`${t} .star`)).opacity === "1", tile);
   await page.click(`${tile} .star`);
   assert.equal(await starOn(page, tile), true);
@@ -275,7 +280,7 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
       await page.evaluate((t) => localStorage.setItem("gallery.favourites", t), stored);
       await page.reload();
       await shown(page, "Holiday");
-      if (!phone) await page.hover("#pics .tile[title='sunset.jpg']");
+      if (!phone) await pointAt(page, "#pics .tile[title='sunset.jpg']");
       await page.waitForTimeout(400);
       await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourite-stars.png`) });
       await page.evaluate(() => { location.hash = "#/?favourites"; });

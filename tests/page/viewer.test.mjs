@@ -1,7 +1,8 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser } from "./support/harness.mjs";
+import path from "node:path";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, ensureArtifacts } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -333,10 +334,12 @@ test("Space on a focused button presses that button, not the slideshow", async (
 test("on a touch screen a tap brings back the controls a slideshow has hidden", async () => {
   const { context, page } = await openGallery(session.browser, "#/Shots?view=s1.png", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await settledOn(page, "s1.png");
-  await page.tap("#v-play");
+  await page.click("#v-play");
   assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true");
   await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
-  await page.touchscreen.tap(195, 400);
+  // A finger down and up at one place (playwright taps; the Firefox adapter starts and ends).
+  if (page.touchscreen.tap) await page.touchscreen.tap(195, 400);
+  else { await page.touchscreen.start(195, 400); await page.touchscreen.end(); }
   await page.waitForFunction(() => !document.getElementById("viewer").classList.contains("idle"), null, { timeout: 1000 });
   assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true", "the tap leaves the slideshow running");
   await closeGallery({ context, page });
@@ -357,6 +360,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     await page.waitForSelector("#v-panel:not([hidden])");
     await page.waitForTimeout(100);
     assert.deepEqual(await overlap(page, "#v-img", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers the picture`);
+    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-info-beside.png`) });
     if (viewport.width > 640) assert.deepEqual(await overlap(page, "#v-next", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers Next`);
     const area = () => page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return r.width * r.height; });
     const before = await area();
@@ -373,6 +377,8 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
     const stage = await page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
     assert.deepEqual(stage, [0, 0, viewport.width, viewport.height], `${viewport.width} px: the idle stage`);
+    await page.waitForTimeout(400); // the controls' fade
+    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-slideshow-idle.png`) });
     await closeGallery({ context, page });
   }
 });

@@ -55,7 +55,10 @@ test("a star on a tile and in the viewer, and f; the favourites outlast a reload
   const { context, page } = await openGallery(session.browser, "#/Holiday");
   await shown(page, "Holiday");
   const tile = "#pics .tile[title='beach.png']";
-  assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "0", "no star until the pointer is over the tile");
+  // Where the pointer can hover (not on touch screens, nor in a headless Firefox), the star waits for it.
+  if (await page.evaluate(() => matchMedia("(hover: hover)").matches)) {
+    assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "0", "no star until the pointer is over the tile");
+  }
   await pointAt(page, tile);
   await page.waitForFunction((t) => getComputedStyle(document.querySelector(`${t} .star`)).opacity === "1", tile);
   await page.click(`${tile} .star`);
@@ -96,6 +99,21 @@ test("a star on a tile and in the viewer, and f; the favourites outlast a reload
   ]);
   assert.equal(await page.textContent("#title"), "Favourites");
   assert.equal(await page.textContent("#counts"), "4 pictures in 2 folders");
+  await closeGallery({ context, page });
+});
+
+test("on a touch screen the star is always on the tile, and a tap on it keeps the picture", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Holiday", { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  await shown(page, "Holiday");
+  const tile = "#pics .tile[title='sunset.jpg']";
+  assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "1");
+  const [x, y] = await page.$eval(`${tile} .star`, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  // A finger down and up on the star (playwright taps; the Firefox adapter starts and ends).
+  if (page.touchscreen.tap) await page.touchscreen.tap(x, y);
+  else { await page.touchscreen.start(x, y); await page.touchscreen.end(); }
+  await page.waitForFunction((t) => document.querySelector(`${t} .star`).classList.contains("on"), tile);
+  assert.equal(await page.evaluate(() => document.getElementById("viewer").open), false, "the tap opens no viewer");
+  assert.equal((await kept(page)).length, 1);
   await closeGallery({ context, page });
 });
 

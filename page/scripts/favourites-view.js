@@ -6,7 +6,7 @@
 //   revealFavourite.
 // Uses: state, mainEl, titleEl, countsEl, progress (state.js), askService,
 //   closeFolderRequest (service.js), readListing (logic/listing.js), isFavouritesHash,
-//   favouritesHashFor, hashFor, parseHash, keyOf (logic/routes.js), FAVOURITES, favouriteRel,
+//   favouritesHashFor, hashFor, parseHash (logic/routes.js), FAVOURITES, favouriteRel,
 //   favouritesText, parseFavouritesFile, mergeFavourites, groupFavourites, goneFavourites
 //   (logic/favourites.js), nf, plural (logic/counts.js), fileUrl (logic/file-urls.js), Grid
 //   (grid.js), $, el, icon (dom.js), showPicture, keepLoaded (kept.js), loader (loader.js),

@@ -10,7 +10,7 @@ const axePath = require.resolve("axe-core/axe.min.js");
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
-    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a name long enough to fold the path at phone width/": {} },
+    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
     "Empty/": {},
     "IMG_1.jpg": ["jpeg", 160, 120, 20],
     "IMG_2.png": ["png", 120, 160, 120],
@@ -77,7 +77,7 @@ const STATES = [
     });
     await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
   } },
-  { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20name%20long%20enough%20to%20fold%20the%20path%20at%20phone%20width",
+  { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20long%20name/and%20one%20below%20it%20with%20a%20long%20name%20too/and%20a%20third%2C%20to%20fold%20the%20path%20at%20any%20width",
     ready: async (page) => {
       await folderState("empty")(page);
       await page.click("nav.crumbs button");

@@ -1,11 +1,14 @@
 // The path to the folder shown, from the Desktop, and its name as the heading and tab title.
 // Provides: renderCrumbs.
-// Uses: titleEl (state.js), $, el, icon (dom.js), hashFor (logic/routes.js).
+// Uses: titleEl (state.js), $, el, icon (dom.js), hashFor (logic/routes.js), fitCrumbs
+//   (crumb-menu.js).
 
-function renderCrumbs(segs) {
+// here: the name of a view below the folder (the favourites), which then is a link too.
+function renderCrumbs(segs, here) {
   const ol = $("crumbs");
   ol.replaceChildren();
   const all = [{ name: "Desktop", segs: [] }].concat(segs.map((s, i) => ({ name: s, segs: segs.slice(0, i + 1) })));
+  if (here) all.push({ name: here, segs: null });
   all.forEach((c, i) => {
     const li = el("li");
     const last = i === all.length - 1;
@@ -14,12 +17,12 @@ function renderCrumbs(segs) {
     else a.href = hashFor(c.segs);
     a.title = c.name;
     if (i === 0) a.appendChild(icon("home"));
+    else if (!c.segs) a.appendChild(icon("star"));
     a.appendChild(el("span", "label", c.name));
     li.appendChild(a);
     ol.appendChild(li);
   });
-  const cur = ol.lastElementChild;
-  if (cur) ol.scrollLeft = ol.scrollWidth;
+  fitCrumbs();
   titleEl.textContent = segs.length ? segs[segs.length - 1] : "Desktop";
   titleEl.title = titleEl.textContent;
   document.title = (segs.length ? segs[segs.length - 1] + " – " : "") + "Gallery";

@@ -4,7 +4,8 @@
 // Uses: state, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
 //   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
 //   matching (logic/name-order.js), withoutHidden, hiddenCount, showsHidden (view-options.js),
-//   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll (search.js).
+//   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll (search.js),
+//   favouritesOn (favourites-view.js).
 
 const filterEl = $("filter"), sortEl = $("sort"), naturalBtn = $("natural-btn");
 const SORT_MODES = ["asc", "desc", "disk"];
@@ -16,6 +17,7 @@ const sorted = { key: "", folders: [], images: [] };
 
 // keep: the grids keep their active tile (the same listing again).
 function applyView(keep) {
+  if (favouritesOn()) return; // no folder on screen to order or filter
   const key = sortMode + natural + showsHidden();
   if (sorted.key !== key || sorted.src !== state.images) {
     sorted.key = key; sorted.src = state.images;

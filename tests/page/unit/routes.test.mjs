@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { parseHash, hashFor, foundHashFor, keyOf } = load("logic/url-parts.js", "logic/routes.js");
+const { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor } = load("logic/url-parts.js", "logic/routes.js");
 
 test("folder and picture names survive the trip through the hash", () => {
   const cases = [
@@ -51,4 +51,23 @@ test("search addresses carry the text and the picture open over the results", ()
 test("a folder's key is its path below the Desktop as the service is asked for it", () => {
   assert.equal(keyOf([]), "");
   assert.equal(keyOf(["Holiday", "Day 1"]), "Holiday/Day 1");
+});
+
+test("the favourites' address, with the picture open over them named by its path", () => {
+  assert.equal(favouritesHashFor(null), "#/?favourites");
+  assert.equal(favouritesHashFor("Holiday/Day 1/IMG_1.JPG"), "#/?favourites&view=Holiday%2FDay%201%2FIMG_1.JPG");
+  const cases = [
+    // hash -> favourites?, what parseHash reads
+    ["#/?favourites", true, { segs: [], view: null, find: null }],
+    ["#/?favourites&view=Holiday%2FDay%201%2FIMG_1.JPG", true, { segs: [], view: "Holiday/Day 1/IMG_1.JPG", find: null }],
+    ["#/?find=x&favourites", true, { segs: [], view: null, find: null }], // the favourites, not a search
+    ["#/favourites", false, { segs: ["favourites"], view: null, find: null }], // a folder of that name
+    ["#/?favourites=1", false, { segs: [], view: null, find: null }],
+    ["#/?find=favourites", false, { segs: [], view: null, find: "favourites" }],
+    ["", false, { segs: [], view: null, find: null }],
+  ];
+  for (const [hash, favs, want] of cases) {
+    assert.equal(isFavouritesHash(hash), favs, hash);
+    assert.deepEqual(parseHash(hash), want, hash);
+  }
 });

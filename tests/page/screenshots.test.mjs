@@ -1,9 +1,10 @@
-// Screenshots of the main views for a person to look at, written to the build's page-artifacts/.
+// Screenshots of the main views for a person to look at, written to the build's page-artifacts/
+// as chromium-….png or firefox-….png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts, browserName } from "./support/harness.mjs";
 
 let profile, server, browser, out;
 
@@ -51,8 +52,9 @@ async function settled(page) {
   await page.waitForTimeout(350); // fade-in of the tiles
 }
 
+// Named after the browser too: both browsers write their own.
 async function shot(page, name) {
-  const file = path.join(out, name);
+  const file = path.join(out, `${browserName}-${name}`);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
 }

@@ -2,8 +2,9 @@
 #   Windows (cross-built): gallery-<version>-windows-x64-setup.exe (NSIS) and
 #                          gallery-<version>-windows-x64.zip
 #   Linux:                 gallery_<version>_amd64.deb
-# The program opens index.html from its working folder, so on every system the page is
-# installed in the program's own folder and every way of starting it starts it there.
+# The program opens index.html (the page the build assembles from page/) from its working
+# folder, so on every system the page is installed in the program's own folder and every way
+# of starting it starts it there.
 
 set(CPACK_PACKAGE_NAME gallery)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -29,7 +30,7 @@ if(WIN32)
   endif()
 
   install(TARGETS gallery RUNTIME DESTINATION .)
-  install(FILES page/index.html ${GALLERY_PACKAGING}/windows/README.txt DESTINATION .)
+  install(FILES ${GALLERY_PAGE} ${GALLERY_PACKAGING}/windows/README.txt DESTINATION .)
 
   # The installer: per user, into %LOCALAPPDATA%\Programs\Gallery, from the project's own
   # script template (cmake/nsis/NSIS.template.in), which makes a 64-bit installer.
@@ -53,7 +54,7 @@ else()
 
   # The program and its page together in lib/gallery; the command "gallery" starts it there.
   install(TARGETS gallery RUNTIME DESTINATION lib/gallery)
-  install(FILES page/index.html DESTINATION lib/gallery)
+  install(FILES ${GALLERY_PAGE} DESTINATION lib/gallery)
   install(PROGRAMS ${GALLERY_PACKAGING}/linux/gallery DESTINATION bin)
   install(FILES ${GALLERY_PACKAGING}/linux/gallery.desktop DESTINATION share/applications)
   install(FILES ${GALLERY_PACKAGING}/icons/gallery.svg

@@ -48,8 +48,12 @@ $files"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
     fail "the package says version $(dpkg-deb -f "$deb" Version), not $version"
 
-  echo "desktop-file-validate accepts the menu entry"
   dpkg-deb -x "$deb" "$work/contents"
+  echo "the page is the one the build assembled from page/"
+  cmp -s "$work/contents/usr/lib/gallery/index.html" "$build/index.html" ||
+    fail "usr/lib/gallery/index.html differs from $build/index.html"
+
+  echo "desktop-file-validate accepts the menu entry"
   entry="$work/contents/usr/share/applications/gallery.desktop"
   desktop-file-validate "$entry" || fail "desktop-file-validate rejects the menu entry"
   for line in Exec=gallery Icon=gallery Terminal=true Type=Application; do

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks the Windows ZIP: exactly gallery.exe, index.html and README.txt, and a gallery.exe
-# that needs no DLL beyond those every Windows system has.
+# Checks the Windows ZIP: exactly gallery.exe, index.html and README.txt, the page the build
+# assembled where the ZIP lies in its build folder, and a gallery.exe that needs no DLL beyond
+# those every Windows system has.
 set -euo pipefail
 
 zip="$1"
 /usr/bin/python3 - "$zip" <<'PY'
+import os
 import sys
 import zipfile
 
@@ -15,6 +17,10 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
     assert archive.read("gallery.exe")[:2] == b"MZ", "gallery.exe is no Windows program"
     page = archive.read("index.html")
     assert b"gallery:" in page and b"6789" in page, "index.html is not the gallery page"
+    built = os.path.join(os.path.dirname(sys.argv[1]), "index.html")
+    if os.path.exists(built):
+        with open(built, "rb") as f:
+            assert page == f.read(), f"index.html is not the page the build assembled, {built}"
 PY
 
 folder="$(mktemp -d)"

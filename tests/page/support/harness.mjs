@@ -14,7 +14,8 @@ import { png, jpeg, paint } from "./pictures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "..", "..", "..");
-export const pageFile = path.join(repoRoot, "page", "index.html");
+// The page as the build assembles it from page/ (CTest names the build's copy).
+export const pageFile = process.env.GALLERY_PAGE || path.join(repoRoot, "build", "index.html");
 // Screenshots go next to the build, as test artifacts (CTest names the folder).
 export const artifacts = process.env.GALLERY_ARTIFACTS || path.join(repoRoot, "build", "page-artifacts");
 export const PORT = 6789;

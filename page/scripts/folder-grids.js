@@ -1,0 +1,116 @@
+// The folder's two grids: its subfolders as cards with a preview, and its pictures as tiles.
+// Provides: folderGrid, picGrid, makeFolderCard, focusGrid, focusFirstItem.
+// Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
+//   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
+//   (loader.js), barHeight (bar.js), onTileClick (viewer.js).
+
+// A folder card: its preview, or a folder drawn where there is none, and its name.
+function makeFolderCard() {
+  const a = el("a", "card");
+  const thumb = el("span", "thumb");
+  const none = el("span", "none"); none.appendChild(icon("folder"));
+  const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
+  thumb.append(img, none);
+  const name = el("span", "name"); name.appendChild(icon("folder"));
+  const label = el("span");
+  name.appendChild(label);
+  a.append(thumb, name);
+  a._img = img; a._label = label;
+  return a;
+}
+
+// A tile never shows its picture larger than the picture's own size: once a tile's picture has
+// loaded (the tile turns "ok") its size is kept with the item and set on the tile.
+function ownSize(box, item) {
+  if (item && item.nw) { box.style.setProperty("--nw", item.nw + "px"); box.style.setProperty("--nh", item.nh + "px"); }
+  else { box.style.removeProperty("--nw"); box.style.removeProperty("--nh"); }
+}
+function watchOwnSizes(g) {
+  new MutationObserver((records) => {
+    for (const r of records) {
+      const a = r.target;
+      if (a.parentNode !== g.host || !a.classList.contains("ok")) continue;
+      const item = g.items[+a.dataset.index], img = a.querySelector("img");
+      if (!item || !img || !img.naturalWidth) continue;
+      item.nw = img.naturalWidth; item.nh = img.naturalHeight;
+      ownSize(a, item);
+    }
+  }).observe(g.host, { subtree: true, attributes: true, attributeFilter: ["class"] });
+}
+// The link already says the name: to a screen reader its picture is decoration.
+function sizedAndQuiet(a, item) {
+  ownSize(a, item);
+  for (const im of a.querySelectorAll("img")) im.alt = "";
+}
+
+const folderGrid = new Grid($("folders"), {
+  min: 210, minPhone: 150, ratio: 0.68, extra: 44,
+  make: makeFolderCard,
+  fill(a, item, i, y) {
+    a.href = hashFor(state.segs.concat(item.name));
+    a.title = item.name;
+    a._label.textContent = item.name;
+    a.className = "card";
+    if (item.preview) {
+      a.classList.add("has-img");
+      a._img.alt = "Preview of " + item.name;
+      showPicture(a, fileUrl(item.preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+    } else {
+      a._img.alt = "";
+    }
+    sizedAndQuiet(a, item);
+  },
+  clear(a) { a._img = keepLoaded(a._img); },
+  below(col) { return focusGrid(picGrid, picGrid.firstRow(col)); },
+  covered: barHeight,
+});
+
+const picGrid = new Grid($("pics"), {
+  min: 180, minPhone: 104, ratio: 1, extra: 0,
+  make() {
+    const a = el("a", "tile");
+    const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
+    const cap = el("span", "cap");
+    const oops = el("span", "oops");
+    oops.appendChild(icon("broken"));
+    const b = el("b");
+    oops.append(b, el("span", "", "Can't show this picture"));
+    a.append(img, cap, oops);
+    a._img = img; a._cap = cap; a._oops = b;
+    a.addEventListener("click", onTileClick);
+    return a;
+  },
+  fill(a, item, i, y) {
+    a.href = hashFor(state.segs, item.name);
+    a.title = item.name;
+    a.className = "tile";
+    a._cap.textContent = item.name;
+    a._oops.textContent = item.name;
+    a._img.alt = item.name;
+    showPicture(a, fileUrl(item.fullpath), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+    sizedAndQuiet(a, item);
+  },
+  clear(a) { a._img = keepLoaded(a._img); },
+  above(col) { return focusGrid(folderGrid, folderGrid.lastRow(col)); },
+  covered: barHeight,
+});
+watchOwnSizes(folderGrid);
+watchOwnSizes(picGrid);
+
+function focusGrid(g, i) {
+  if (!g.items.length) return false;
+  g.focusItem(i);
+  return true;
+}
+function focusFirstItem() {
+  if (!focusGrid(folderGrid, 0) && !focusGrid(picGrid, 0)) titleEl.focus();
+}
+
+let frame = 0;
+function onScroll() {
+  if (frame) return;
+  frame = requestAnimationFrame(() => { frame = 0; folderGrid.update(); picGrid.update(); loader.pump(); });
+}
+window.addEventListener("scroll", onScroll, { passive: true });
+window.addEventListener("resize", () => { folderGrid.layout(); picGrid.layout(); });
+if (window.ResizeObserver) new ResizeObserver(() => { folderGrid.layout(); picGrid.layout(); }).observe(mainEl);

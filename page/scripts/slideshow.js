@@ -1,0 +1,53 @@
+// The viewer's slideshow: the next picture after an interval, in order or shuffled; the
+// controls fade out while the mouse and keys rest.
+// Provides: setSlideInterval, scheduleNext, startSlideshow, stopSlideshow, toggleShuffle.
+// Uses: V, viewer (viewer.js), show (viewer-show.js), $, store (dom.js).
+
+function setSlideInterval(s) {
+  V.interval = s;
+  $("v-interval").value = String(s);
+  store.set("interval", s);
+  if (V.playing) scheduleNext();
+}
+// Shuffled, every picture comes once before any comes again.
+function nextSlide() {
+  const n = V.list.length;
+  if (!V.shuffle || n < 3) return V.index + 1;
+  if (!V.deck.length) {
+    V.deck = [...Array(n).keys()].filter((j) => j !== V.index);
+    for (let j = V.deck.length - 1; j > 0; j--) { const k = Math.floor(Math.random() * (j + 1)); [V.deck[j], V.deck[k]] = [V.deck[k], V.deck[j]]; }
+  }
+  return V.deck.pop();
+}
+function scheduleNext() {
+  clearTimeout(V.timer);
+  V.timer = setTimeout(() => { if (V.open && V.playing) show(nextSlide(), "replace"); }, V.interval * 1000);
+}
+let idleTimer = 0;
+function wake() {
+  viewer.classList.remove("idle");
+  clearTimeout(idleTimer);
+  if (V.playing) idleTimer = setTimeout(() => { if (V.playing) viewer.classList.add("idle"); }, 2500);
+}
+viewer.addEventListener("pointermove", wake);
+viewer.addEventListener("keydown", wake, true);
+function startSlideshow() {
+  if (V.list.length < 2) return;
+  V.playing = true; V.deck = [];
+  wake();
+  $("v-play").setAttribute("aria-pressed", "true");
+  $("v-play-icon").setAttribute("href", "#i-pause");
+  scheduleNext();
+}
+function stopSlideshow() {
+  V.playing = false;
+  wake();
+  clearTimeout(V.timer);
+  $("v-play").setAttribute("aria-pressed", "false");
+  $("v-play-icon").setAttribute("href", "#i-play");
+}
+function toggleShuffle() {
+  V.shuffle = !V.shuffle; V.deck = [];
+  $("v-shuffle").setAttribute("aria-pressed", String(V.shuffle));
+  store.set("shuffle", V.shuffle ? "1" : "0");
+}

@@ -1,0 +1,94 @@
+// The folder's order and filter: the sort control, natural order, the filter box, and drawing
+// the folder's grids and counts from them.
+// Provides: applyView, setSortMode, cycleSortMode, toggleNatural, filterEl, sortEl.
+// Uses: state, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
+//   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
+//   matching (logic/name-order.js), withoutHidden, hiddenCount, showsHidden (view-options.js),
+//   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll (search.js).
+
+const filterEl = $("filter"), sortEl = $("sort"), naturalBtn = $("natural-btn");
+const SORT_MODES = ["asc", "desc", "disk"];
+let sortMode = store.get("sort", "asc");
+if (!SORT_MODES.includes(sortMode)) sortMode = "asc";
+let natural = store.get("natural", "1") === "1";
+// The sorted lists last until the order or the listing changes; the filter runs on them.
+const sorted = { key: "", folders: [], images: [] };
+
+// keep: the grids keep their active tile (the same listing again).
+function applyView(keep) {
+  const key = sortMode + natural + showsHidden();
+  if (sorted.key !== key || sorted.src !== state.images) {
+    sorted.key = key; sorted.src = state.images;
+    sorted.folders = sortEntries(withoutHidden(state.folders), sortMode, natural);
+    sorted.images = sortEntries(withoutHidden(state.images), sortMode, natural);
+  }
+  rememberFilter();
+  const f = matchText(filterEl.value);
+  state.shownFolders = matching(sorted.folders, f);
+  state.shownImages = matching(sorted.images, f);
+  $("folders-sec").hidden = state.shownFolders.length === 0;
+  $("pics-sec").hidden = state.shownImages.length === 0;
+  $("folders-title").textContent = "Folders · " + nf.format(state.shownFolders.length);
+  $("pics-title").textContent = "Pictures · " + nf.format(state.shownImages.length);
+  const total = sorted.folders.length + sorted.images.length;
+  const parts = [];
+  if (sorted.folders.length) parts.push(plural(sorted.folders.length, "folder", "folders"));
+  if (sorted.images.length) parts.push(plural(sorted.images.length, "picture", "pictures"));
+  const hidden = hiddenCount();
+  if (hidden) parts.push(nf.format(hidden) + " hidden");
+  let counts = parts.join(" · ");
+  if (f) counts += " · " + plural(state.shownFolders.length + state.shownImages.length, "match", "matches");
+  countsEl.textContent = counts;
+  if (total === 0) showState("empty");
+  else if (f && !state.shownFolders.length && !state.shownImages.length) showState("nomatch", filterEl.value.trim());
+  else showState(null);
+  const focusedGrid = [folderGrid, picGrid].find((g) => g.host.contains(document.activeElement));
+  folderGrid.setItems(state.shownFolders, keep);
+  picGrid.setItems(state.shownImages, keep);
+  // The focused tile was redrawn: keep focus in the same grid, on what is on screen.
+  if (focusedGrid) {
+    if (focusedGrid.items.length) {
+      const i = focusedGrid.firstVisible();
+      focusedGrid.setActive(i);
+      focusedGrid.update();
+      const t = focusedGrid.tile(i);
+      focusedGrid.quiet = true;
+      if (t) t.focus({ preventScroll: true });
+      focusedGrid.quiet = false;
+    } else titleEl.focus({ preventScroll: true });
+  }
+}
+function syncSortControls() {
+  sortEl.value = sortMode;
+  naturalBtn.setAttribute("aria-pressed", String(natural));
+  naturalBtn.disabled = sortMode === "disk";
+}
+function setSortMode(mode) { sortMode = mode; store.set("sort", sortMode); syncSortControls(); applyView(); }
+function cycleSortMode() { setSortMode(SORT_MODES[(SORT_MODES.indexOf(sortMode) + 1) % SORT_MODES.length]); }
+function toggleNatural() { natural = !natural; store.set("natural", natural ? "1" : "0"); syncSortControls(); applyView(); }
+sortEl.addEventListener("change", () => setSortMode(sortEl.value));
+naturalBtn.addEventListener("click", toggleNatural);
+
+// Typing filters once a frame; Enter searches every folder beneath for the text.
+let filterFrame = 0;
+const applyFilter = () => { cancelAnimationFrame(filterFrame); filterFrame = 0; window.scrollTo(0, 0); applyView(); };
+filterEl.addEventListener("input", () => {
+  if (found.on) return; // the text of the next search, not a filter of the results
+  cancelAnimationFrame(filterFrame);
+  filterFrame = requestAnimationFrame(applyFilter);
+});
+filterEl.addEventListener("keydown", (e) => {
+  if (e.key === "Escape") {
+    e.preventDefault();
+    if (filterEl.value) { filterEl.value = ""; applyView(); }
+    else focusFirstItem();
+  } else if (e.key === "Enter" && filterEl.value.trim()) {
+    e.preventDefault();
+    searchAll(filterEl.value.trim());
+  } else if (e.key === "Enter" || e.key === "ArrowDown") {
+    e.preventDefault();
+    if (filterFrame) applyFilter();
+    focusFirstItem();
+  }
+});
+syncSortControls();

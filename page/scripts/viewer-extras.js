@@ -1,0 +1,93 @@
+// Around the viewer's picture: the info panel with its path to copy, the original in a tab, the
+// strip of neighbouring pictures, and the tab's title.
+// Provides: showExtras, showPictureSize, hideExtras, setInfo, toggleInfo.
+// Uses: V, viewer, stage (viewer.js), show (viewer-show.js), state (state.js), $, el, store
+//   (dom.js), nf (logic/counts.js), fileUrl (logic/file-urls.js), stripIndices
+//   (logic/strip-window.js).
+
+const vPanel = $("v-panel"), vStrip = $("v-strip");
+V.info = store.get("info", "0") === "1";
+function folderLabel() { return state.segs && state.segs.length ? state.segs[state.segs.length - 1] : "Desktop"; }
+function folderTitle() { return (state.segs && state.segs.length ? folderLabel() + " – " : "") + "Gallery"; }
+function setInfo(on) {
+  V.info = on;
+  store.set("info", on ? "1" : "0");
+  vPanel.hidden = !on;
+  $("v-info-btn").setAttribute("aria-pressed", String(on));
+}
+function toggleInfo() { setInfo(!V.info); }
+// Everything about the picture that is known before it loads.
+function showExtras(item) {
+  document.title = item.name + " – " + folderTitle();
+  $("v-open").href = fileUrl(item.fullpath);
+  $("v-i-name").textContent = item.name;
+  $("v-i-folder").textContent = ["Desktop"].concat(state.segs).join(" › ");
+  $("v-i-path").textContent = item.fullpath;
+  $("v-i-size").textContent = "…";
+  $("v-copied").textContent = "";
+  vPanel.hidden = !V.info;
+  renderStrip();
+}
+// The pixel size, once the picture has loaded (or failed to).
+function showPictureSize(item, ok) {
+  loadStrip();
+  if (ok) { item.nw = V.nw; item.nh = V.nh; }
+  $("v-i-size").textContent = ok ? nf.format(V.nw) + " × " + nf.format(V.nh) + " pixels" : "Unknown: the picture can't be shown";
+}
+function hideExtras() {
+  document.title = folderTitle();
+  vStrip.replaceChildren();
+}
+// A row of the pictures around the open one, as many as fit across the window.
+function renderStrip() {
+  const n = V.list.length;
+  viewer.classList.toggle("has-strip", n > 1);
+  if (n < 2) { vStrip.replaceChildren(); return; }
+  const want = stripIndices(n, V.index, window.innerWidth);
+  const old = new Map([...vStrip.children].map((b) => [b._i, b]));
+  const frag = document.createDocumentFragment();
+  for (const j of want) {
+    let b = old.get(j);
+    if (!b || b._item !== V.list[j]) {
+      b = el("button", "vthumb");
+      b.type = "button";
+      b._i = j; b._item = V.list[j];
+      b.setAttribute("aria-label", V.list[j].name);
+      b.title = V.list[j].name;
+      const im = el("img"); im.alt = ""; im.decoding = "async"; im.draggable = false;
+      im.onerror = () => b.classList.add("bad");
+      im.dataset.src = fileUrl(V.list[j].fullpath);
+      b.appendChild(im);
+      b.addEventListener("click", () => show(b._i, "replace"));
+    }
+    b.setAttribute("aria-current", String(j === V.index));
+    frag.appendChild(b);
+  }
+  const focused = vStrip.contains(document.activeElement) ? document.activeElement : null;
+  vStrip.replaceChildren(frag);
+  if (focused && !focused.isConnected) stage.focus({ preventScroll: true });
+  else if (focused) focused.focus({ preventScroll: true });
+}
+// The strip's pictures load once the open one has: it comes first.
+function loadStrip() {
+  for (const im of vStrip.querySelectorAll("img[data-src]")) { im.src = im.dataset.src; im.removeAttribute("data-src"); }
+}
+// The path as text, to paste into a file manager or a message.
+async function copyPath() {
+  const text = $("v-i-path").textContent, note = $("v-copied");
+  let ok = false;
+  try { await navigator.clipboard.writeText(text); ok = true; } catch (e) {
+    const ta = el("textarea"); ta.value = text; ta.setAttribute("readonly", "");
+    ta.style.position = "fixed"; ta.style.opacity = "0";
+    vPanel.appendChild(ta); ta.select();
+    try { ok = document.execCommand("copy"); } catch (e2) { ok = false; }
+    ta.remove();
+    $("v-copy").focus();
+  }
+  note.textContent = ok ? "Copied" : "Couldn't copy: select the path and copy it";
+}
+$("v-info-btn").addEventListener("click", toggleInfo);
+$("v-name").addEventListener("click", toggleInfo);
+$("v-copy").addEventListener("click", copyPath);
+window.addEventListener("resize", () => { if (V.open) renderStrip(); });
+setInfo(V.info);

@@ -66,6 +66,7 @@ const MAIN = [
   { name: "album", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
   { name: "album-whole", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", whole: true },
   { name: "deep", hash: "#/Summer%20in%20Lisbon/Day%20trip%20to%20Sintra", key: "Summer in Lisbon/Day trip to Sintra" },
+  { name: "filtered", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", filter: "IMG_100" },
 ];
 for (const { w, h, phone } of WIDTHS) {
   for (const scheme of ["light", "dark"]) {
@@ -80,6 +81,11 @@ for (const { w, h, phone } of WIDTHS) {
           await page.waitForTimeout(200);
           await shot(page, `${w}-${scheme}-view-options.png`);
           await page.keyboard.press("Escape");
+          await shot(page, `${w}-${scheme}-view-options-closed.png`); // focus back on View, with its ring
+        }
+        if (v.filter) {
+          await page.fill("#filter", v.filter);
+          await page.waitForFunction(() => document.getElementById("counts").textContent.includes("match"));
         }
         await settled(page);
         await shot(page, `${w}-${scheme}-${v.name}.png`);

@@ -27,9 +27,15 @@ function preferences({ dark, touch, scrollbars }) {
     "layout.css.prefers-color-scheme.content-override": dark ? 0 : 1,
     // Let the page read back what it wrote to the clipboard, without a paste prompt.
     "dom.events.testing.asyncClipboard": true,
-    // A touch screen and nothing else: (pointer: coarse), (hover: none) and touch events.
-    ...(touch ? { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1, "dom.w3c_touch_events.enabled": 1 } : {}),
-    // Classic scrollbars that take room, as on Windows, instead of overlay ones.
+    // A mouse (a fine pointer that hovers; headless Firefox reports no hover by itself), or a touch
+    // screen and nothing else, as on a phone: (pointer: coarse), (hover: none), touch events,
+    // ontouchstart and navigator.maxTouchPoints.
+    ...(touch
+      ? { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1, "dom.w3c_touch_events.enabled": 1,
+          "dom.w3c_touch_events.legacy_apis.enabled": true, "dom.maxtouchpoints.testing.value": 1 }
+      : { "ui.primaryPointerCapabilities": 6, "ui.allPointerCapabilities": 6 }),
+    // Headless Firefox draws classic 12 px scrollbars that take room (Chromium hides its own);
+    // with `scrollbars`, the 17 px ones of Windows 10.
     ...(scrollbars ? { "widget.gtk.overlay-scrollbars.enabled": false, "widget.non-native-theme.scrollbar.style": 4 } : {}),
   };
 }

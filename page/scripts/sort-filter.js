@@ -93,4 +93,10 @@ filterEl.addEventListener("keydown", (e) => {
     focusFirstItem();
   }
 });
+// The clear button empties the box as typing would, and leaves the caret there.
+$("filter-clear").addEventListener("click", () => {
+  filterEl.value = "";
+  filterEl.dispatchEvent(new Event("input", { bubbles: true }));
+  filterEl.focus();
+});
 syncSortControls();

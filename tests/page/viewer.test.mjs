@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, ensureArtifacts } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, ensureArtifacts, touchscreen, inFirefox } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -206,7 +206,8 @@ test("the viewer is a modal dialog that keeps focus inside, and Shift+F asks for
   await closeGallery({ context, page });
 });
 
-test("the neighbours of the open picture are loaded ahead", async () => {
+// Firefox reports no requests for file: URLs to its remote protocol, so this looks in Chromium only.
+test("the neighbours of the open picture are loaded ahead", { skip: inFirefox && "no request log for file: URLs in Firefox" }, async () => {
   const { context, page } = await openShots();
   // Every tile has finished, so later requests come from the viewer alone.
   await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile")].every((t) => t.matches(".ok, .bad")));
@@ -228,14 +229,12 @@ test("the neighbours of the open picture are loaded ahead", async () => {
 test("swiping on a touch screen moves between pictures", async () => {
   const { context, page } = await openGallery(session.browser, "#/Shots?view=s2.jpg", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await settledOn(page, "s2.jpg");
-  const client = await context.newCDPSession(page);
+  const finger = await touchscreen(context, page);
   const swipe = async (x0, x1) => {
     const y = 420;
-    await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x0, y }] });
-    for (let i = 1; i <= 6; i++) {
-      await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x0 + ((x1 - x0) * i) / 6, y: y + i }] });
-    }
-    await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await finger.start(x0, y);
+    for (let i = 1; i <= 6; i++) await finger.move(x0 + ((x1 - x0) * i) / 6, y + i);
+    await finger.end();
   };
   await swipe(320, 80);
   await settledOn(page, "s3.png");

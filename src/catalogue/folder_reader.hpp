@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace gallery {
 
@@ -50,6 +51,11 @@ std::optional<FolderEntry> next_entry(OpenFolder& folder);
 /// dangling link and one that cannot be looked at are no folder. Asks the system only when the
 /// directory did not say.
 bool is_folder(const OpenFolder& folder, const FolderEntry& entry);
+
+/// Whether a failure to open or read a folder lies with what the process has, not with the
+/// folder: no descriptor or memory to spare. Anything else (no access, gone, no folder any
+/// more, a failing disk) tells of the folder itself.
+bool lacks_resources(const std::error_code& failure);
 
 /// A path's text in the platform's own characters.
 using NativeString = std::filesystem::path::string_type;

@@ -131,6 +131,11 @@ bool is_folder(const OpenFolder& folder, const FolderEntry& entry) {
     return fstatat(folder.fd, entry.name.data(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool lacks_resources(const std::error_code& failure) {
+    return failure.category() == std::generic_category() &&
+           (failure.value() == EMFILE || failure.value() == ENFILE || failure.value() == ENOMEM);
+}
+
 bool joins_like_any_name(NativeText) {
     return true;
 }

@@ -155,6 +155,20 @@ bool is_folder(const OpenFolder& folder, const FolderEntry& entry) {
     return folder_named;
 }
 
+bool lacks_resources(const std::error_code& failure) {
+    if (failure.category() != std::system_category())
+        return false;
+    switch (static_cast<DWORD>(failure.value())) {
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool joins_like_any_name(NativeText name) {
     // "c:x" reads as a path on drive C, and joining such a path follows the drive's rules.
     return name.size() < 2 || name[1] != L':';

@@ -285,6 +285,23 @@ TEST_F(ImageViewerTest, DocumentIsWrittenIntoOneBufferOfItsExactSize) {
 }
 
 #ifndef _WIN32
+// The process may open descriptors below `limit` only, for as long as this lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t limit) {
+        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before_), 0);
+        rlimit tight = before_;
+        tight.rlim_cur = limit;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &before_); }
+
+private:
+    rlimit before_{};
+};
+
 // A subfolder that cannot be opened only because the process has no descriptor to spare is no
 // folder without a preview: the listing fails, and a later one finds the preview.
 TEST_F(ImageViewerTest, RunningOutOfDescriptorsFailsTheListing) {
@@ -292,19 +309,16 @@ TEST_F(ImageViewerTest, RunningOutOfDescriptorsFailsTheListing) {
     const int lowest_free = open("/dev/null", O_RDONLY);
     ASSERT_GE(lowest_free, 0);
     close(lowest_free);
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-    // The listed folder takes the last descriptor, and its subfolder finds none.
-    rlimit tight = before;
-    tight.rlim_cur = static_cast<rlim_t>(lowest_free) + 1;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     std::error_code failure;
     try {
+        // The listed folder takes the last descriptor, and its subfolder finds none. (The
+        // sanitizers need descriptors of their own to check the exception, so the limit goes
+        // before it is caught.)
+        const DescriptorLimit tight(static_cast<rlim_t>(lowest_free) + 1);
         ImageViewer(root).get();
     } catch (const fs::filesystem_error& error) {
         failure = error.code();
     }
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
     EXPECT_EQ(failure, std::errc::too_many_files_open);
     EXPECT_EQ(listing(root)[0]["preview"], (root / "Album/a.png").string());
 }

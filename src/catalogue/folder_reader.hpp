@@ -40,8 +40,9 @@ struct FolderEntry {
 FolderReader open_folder(const std::filesystem::path& folder);
 
 /// Opens the subfolder `name` of `parent`, links followed, without building its path anew.
-/// Throws as `open_folder` does.
-FolderReader open_subfolder(const OpenFolder& parent, NativeText name);
+/// One that cannot be opened, for any of the reasons `open_folder` throws for, gives no reader
+/// and the reason in `failure`: a listing goes on without it.
+FolderReader open_subfolder(const OpenFolder& parent, NativeText name, std::error_code& failure);
 
 /// The next entry in the order the system returns them, "." and ".." left out; nothing once
 /// every entry has been read. Throws std::filesystem::filesystem_error when the read fails.

@@ -117,15 +117,22 @@ private:
 // "none" would then be a wrong answer given as a right one.
 std::optional<std::size_t> find_preview(const OpenFolder& parent, NativeText name,
                                         NativeString& names) {
+    std::error_code failure;
+    const auto subfolder = open_subfolder(parent, name, failure);
+    if (!subfolder) {
+        if (lacks_resources(failure))
+            throw fs::filesystem_error("cannot open the folder", fs::path(name), failure);
+        return std::nullopt;
+    }
     try {
-        const auto subfolder = open_subfolder(parent, name);
         while (const auto entry = next_entry(*subfolder))
             if (looks_like_picture(entry->name)) {
                 names.append(entry->name);
                 return entry->name.size();
             }
-    } catch (const fs::filesystem_error& failure) {
-        if (lacks_resources(failure.code()))
+    } catch (const fs::filesystem_error& read_failure) {
+        // Read in part: no name before the failure matched, and what follows is unknown.
+        if (lacks_resources(read_failure.code()))
             throw;
     }
     return std::nullopt;

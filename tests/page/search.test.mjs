@@ -17,7 +17,7 @@ const session = galleryForFile(() => {
       "Ärger.png": pic,
       "Beach towels/": { "towel.png": pic },
       "sunny beach.jpg": ["jpeg", 32, 32, 90],
-      // Trip holds a folder nobody may read, so Trip cannot be listed.
+      // Trip holds a folder nobody may read: Trip is listed, Locked cannot be.
       "Trip/": { "Locked/": { "beach hidden.png": pic } },
     },
     "Loop/": { "loop beach.png": pic },
@@ -66,7 +66,7 @@ test("a search finds pictures and folders at any depth, ignoring case and accent
     assert.equal(await page.evaluate(() => location.hash), "#/Holiday?find=" + encodeURIComponent(c.find));
     assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
     assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
-    assert.match(await page.textContent("#found-status"), /^Done · 6 folders searched/);
+    assert.match(await page.textContent("#found-status"), /^Done · 7 folders searched/);
     assert.equal(await page.textContent("#found-notes"), "1 folder could not be read.");
   }
   await closeGallery(g);

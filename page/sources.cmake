@@ -20,6 +20,8 @@ set(GALLERY_PAGE_STYLES
   styles/viewer-tools.css
   styles/view-options.css
   styles/long-names.css
+  styles/crumb-menu.css
+  styles/favourites.css
   styles/notes.css
   styles/touch.css
 )
@@ -30,6 +32,7 @@ set(GALLERY_PAGE_MARKUP
   markup/main.html
   markup/viewer.html
   markup/help.html
+  markup/favourites.html
 )
 
 set(GALLERY_PAGE_SCRIPTS
@@ -50,6 +53,8 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
   scripts/logic/strip-window.js
+  scripts/logic/crumb-fold.js
+  scripts/logic/favourites.js
   scripts/logic/retry.js
   # The page itself.
   scripts/dom.js
@@ -58,16 +63,19 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/kept.js
   scripts/grid.js
   scripts/state.js
+  scripts/favourites.js
   scripts/folder-grids.js
   scripts/sort-filter.js
   scripts/names-theme.js
   scripts/messages.js
   scripts/controls.js
+  scripts/crumb-menu.js
   scripts/crumbs.js
   scripts/navigation.js
   scripts/crawl.js
   scripts/search.js
   scripts/search-results.js
+  scripts/favourites-view.js
   scripts/viewer.js
   scripts/viewer-show.js
   scripts/viewer-zoom.js
@@ -75,6 +83,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/slideshow.js
   scripts/viewer-toolbar.js
   scripts/viewer-extras.js
+  scripts/viewer-favourite.js
   scripts/viewer-keys.js
   scripts/help.js
   scripts/folder-keys.js

@@ -3,8 +3,9 @@
 // Uses: titleEl (state.js), parseHash (logic/routes.js), focusFirstItem (folder-grids.js),
 //   filterEl, cycleSortMode, toggleNatural (sort-filter.js), toggleNames, toggleTheme
 //   (names-theme.js), goUp, route (navigation.js), isViewerOpen (viewer.js), openHelp,
-//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js), found, leaveSearch,
-//   toggleSubfolders (search.js).
+//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js), toggleFocusedFavourite
+//   (favourites.js), favouritesHashFor (logic/routes.js), found, leaveSearch, toggleSubfolders
+//   (search.js).
 
 document.addEventListener("keydown", (e) => {
   if (isViewerOpen() || isHelpOpen()) return;
@@ -33,6 +34,8 @@ document.addEventListener("keydown", (e) => {
     case "v": openViewMenu(); break;
     case "h": toggleHidden(); break;
     case "r": route(true); break;
+    case "f": if (!toggleFocusedFavourite()) handled = false; break;
+    case "*": location.hash = favouritesHashFor(null); break;
     case "?": openHelp(); break;
     default: handled = false;
   }

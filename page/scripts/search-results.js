@@ -13,7 +13,7 @@ foundCancel.addEventListener("click", () => cancelSearch());
 
 // Progress and results in the next frame, and while a crawl runs at most every 100 ms: the
 // browser's main thread also carries the crawl's connections.
-let foundFrame = 0, foundWait = 0, foundDrawn = 0;
+let foundFrame = 0, foundWait = 0, foundDrawn = 0, drawnRun = null;
 function showProgress(run) {
   if (foundFrame || foundWait) return;
   const draw = () => {
@@ -21,10 +21,12 @@ function showProgress(run) {
     foundFrame = requestAnimationFrame(() => {
       foundFrame = 0;
       foundDrawn = performance.now();
+      drawnRun = run;
       if (found.run === run) renderFound(run);
     });
   };
-  const wait = run.finished ? 0 : foundDrawn + 100 - performance.now();
+  // A new crawl's first hits (those held from before) and its end show at once.
+  const wait = run.finished || drawnRun !== run ? 0 : foundDrawn + 100 - performance.now();
   if (wait > 0) foundWait = setTimeout(draw, wait); else draw();
 }
 function refreshFound() { if (found.on && found.run) renderFound(found.run); }

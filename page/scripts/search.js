@@ -83,7 +83,7 @@ function beginSearch(segs, mode, text, key) {
   Object.assign(found, { on: true, mode, key, segs, text, query, folders: [], images: [], shown: [],
     pending: { folders: [], images: [] }, hits: new Map(), changes: { added: 0, gone: 0 }, dirty: true });
   found.cmp = resultOrder(foundOrder(), naturalOrder());
-  renderCrumbs(segs, mode === "find");
+  renderCrumbs(segs, mode === "find" ? { name: "Search", icon: "search" } : null);
   const where = segs.length ? segs.join(" / ") : "Desktop";
   if (mode === "find") {
     titleEl.textContent = "Search: " + text;

@@ -6,7 +6,8 @@
 //   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
 //   matching (logic/name-order.js), withoutHidden, hiddenCount, showsHidden (view-options.js),
 //   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll, searchBtn,
-//   foundOrder, setFoundOrder, foundTyped (search.js), RESULT_ORDERS (logic/result-order.js).
+//   foundOrder, setFoundOrder, foundTyped (search.js), RESULT_ORDERS (logic/result-order.js),
+//   favouritesOn (favourites-view.js).
 
 const filterEl = $("filter"), sortEl = $("sort"), naturalBtn = $("natural-btn");
 const SORT_MODES = ["asc", "desc", "disk"];
@@ -18,6 +19,7 @@ const sorted = { key: "", folders: [], images: [] };
 
 // keep: the grids keep their active tile (the same listing again).
 function applyView(keep) {
+  if (favouritesOn()) return; // no folder on screen to order or filter
   const key = sortMode + natural + showsHidden();
   if (sorted.key !== key || sorted.src !== state.images) {
     sorted.key = key; sorted.src = state.images;
@@ -120,5 +122,11 @@ filterEl.addEventListener("keydown", (e) => {
     if (filterFrame) applyFilter();
     focusFirstItem();
   }
+});
+// The clear button empties the box as typing would, and leaves the caret there.
+$("filter-clear").addEventListener("click", () => {
+  filterEl.value = "";
+  filterEl.dispatchEvent(new Event("input", { bubbles: true }));
+  filterEl.focus();
 });
 syncSortChoices(false);

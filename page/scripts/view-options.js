@@ -57,9 +57,15 @@ viewMenu.addEventListener("beforetoggle", (e) => {
   viewMenu.style.top = Math.round(r.bottom + 6) + "px";
   viewMenu.style.left = Math.round(Math.max(8, Math.min(window.innerWidth - w - 8, r.right - w))) + "px";
 });
-// Closed with Esc after the key opened it, focus goes back to the button, not the page.
+// Closed with Esc, focus goes back to the button, not the page. Closed by a key, the button
+// shows its ring; Firefox draws none on a button focused from a script unless told to.
+let lastInputByKey = false;
+addEventListener("keydown", () => { lastInputByKey = true; }, true);
+addEventListener("pointerdown", () => { lastInputByKey = false; }, true);
 viewMenu.addEventListener("beforetoggle", (e) => {
-  if (e.newState === "closed" && viewMenu.contains(document.activeElement)) viewBtn.focus({ preventScroll: true });
+  if (e.newState === "closed" && viewMenu.contains(document.activeElement)) {
+    viewBtn.focus({ preventScroll: true, focusVisible: lastInputByKey });
+  }
 });
 function openViewMenu() {
   if (!viewMenu.matches(":popover-open")) viewMenu.showPopover();

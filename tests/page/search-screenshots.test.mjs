@@ -1,11 +1,12 @@
 // Screenshots of the crawl's views for a person to look at, in the build's page-artifacts/: a
 // search of several words, its results read again, the folders it could not read, and every
-// picture beneath a folder, at 1440, 900 and 390 px wide in light and dark.
+// picture beneath a folder, at 1440, 900 and 390 px wide in light and dark, as chromium-….png
+// or firefox-….png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts, browserName } from "./support/harness.mjs";
 
 const session = galleryForFile(() => {
   const album = (hue, names) => Object.fromEntries(names.map((n, i) => [n, [i % 2 ? "png" : "jpeg", i % 3 ? 480 : 320, i % 3 ? 320 : 480, hue + i * 29]]));
@@ -37,7 +38,7 @@ async function settled(page) {
   await page.waitForTimeout(350);
 }
 async function shot(page, name) {
-  const file = path.join(ensureArtifacts(), name);
+  const file = path.join(ensureArtifacts(), `${browserName}-${name}`);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
 }

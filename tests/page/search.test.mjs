@@ -17,7 +17,7 @@ const session = galleryForFile(() => {
       "Ärger.png": pic,
       "Beach towels/": { "towel.png": pic },
       "sunny beach.jpg": ["jpeg", 32, 32, 90],
-      // Trip holds a folder nobody may read, so Trip cannot be listed.
+      // Trip holds a folder nobody may read: Trip is listed, Locked cannot be.
       "Trip/": { "Locked/": { "beach hidden.png": pic } },
     },
     "Loop/": { "loop beach.png": pic },
@@ -30,6 +30,7 @@ const session = galleryForFile(() => {
       "Porto/": { "Old Town square.png": pic, "town old.png": pic },
       "Drafts/": { "beach 2019 b.png": pic },
     },
+    "Empty/": {},
     "Long/": { "Holiday 2023 – Côte d'Azur, the whole coast/": { "Day 3/": { "IMG_1.png": pic } } },
   });
   const desktop = path.join(profile, "Desktop");
@@ -79,9 +80,9 @@ test("a search finds pictures and folders at any depth, ignoring case and accent
     assert.equal(await page.evaluate(() => location.hash), "#/Holiday?find=" + encodeURIComponent(c.find));
     assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
     assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
-    assert.match(await page.textContent("#found-status"), /^Done · 6 folders searched/);
+    assert.match(await page.textContent("#found-status"), /^Done · 7 folders searched/);
     assert.equal(await page.textContent("#found-notes summary"), "1 folder could not be read.");
-    assert.deepEqual(await unreadable(page), ["Holiday / Trip"]);
+    assert.deepEqual(await unreadable(page), ["Holiday / Trip / Locked"]);
   }
   await closeGallery(g);
 });
@@ -231,7 +232,7 @@ test("searches of several words: each word in any order, a phrase, -words, a fol
 test("a finished search can be left by its Close button, its folder's crumb, Esc, Backspace, an emptied box and g; r searches again", async () => {
   const ways = [
     { how: "the Close button", to: "Holiday", act: (page) => page.click("#found-close") },
-    { how: "the crumb of the folder searched", to: "Holiday", act: (page) => page.click("#crumbs li:last-child a") },
+    { how: "the crumb of the folder searched", to: "Holiday", act: (page) => page.click('#crumbs a[href="#/Holiday"]') },
     { how: "Esc", to: "Holiday", act: (page) => page.keyboard.press("Escape") },
     { how: "Backspace", to: "Holiday", act: (page) => page.keyboard.press("Backspace") },
     { how: "an emptied box", to: "Holiday", act: (page) => page.fill("#filter", "") },
@@ -352,7 +353,7 @@ test("a hit shows its folder's last name whatever its length, its folder link is
 });
 
 test("the filter and the search tell themselves apart, and the search is off where it would do nothing", async () => {
-  const g = await openGallery(session.browser, "#/Holiday");
+  const g = await openGallery(session.browser, "#/Holiday", { viewport: { width: 1440, height: 900 } });
   const { page } = g;
   await shown(page, "Holiday");
   const icons = await page.evaluate(() => [document.querySelector(".filter use").getAttribute("href"), document.querySelector("#search-btn use").getAttribute("href")]);
@@ -368,7 +369,7 @@ test("the filter and the search tell themselves apart, and the search is off whe
   await page.evaluate(() => document.activeElement.blur());
   assert.equal(await page.isHidden("#filter-hint"), true);
   // Where there is nothing beneath, the search is off, and Enter in the box only filters.
-  for (const [hash, key] of [["#/Holiday/Day2", null], ["#/Holiday/Trip", null], ["#/Holiday/Day1/Deep/Deeper", "Holiday/Day1/Deep/Deeper"]]) {
+  for (const [hash, key] of [["#/Empty", null], ["#/Holiday/Trip/Locked", null], ["#/Holiday/Day1/Deep/Deeper", "Holiday/Day1/Deep/Deeper"]]) {
     await page.evaluate((h) => { location.hash = h; }, hash);
     if (key) await shown(page, key);
     else await page.waitForFunction(() => ["empty", "refused"].includes(document.getElementById("main").dataset.state));

@@ -1,8 +1,11 @@
 // Hash routes: the location hash holds the folder below the Desktop and, when the viewer is
 // open, the picture: #/Holiday/Day1?view=IMG_1.JPG. A search adds its text:
 // #/Holiday?find=beach&view=Day1/beach.jpg, the picture named by its path below the folder
-// searched. Every picture beneath a folder: #/Holiday?subfolders=1&view=Day1/beach.jpg.
-// Provides: parseHash, hashFor, foundHashFor, beneathHashFor, keyOf.
+// searched. Every picture beneath a folder: #/Holiday?subfolders=1&view=Day1/beach.jpg. The
+// favourites have an address of their own, #/?favourites, and their open picture is named by
+// its path below the Desktop: #/?favourites&view=Holiday%2FDay1%2FIMG_1.JPG.
+// Provides: parseHash, hashFor, foundHashFor, beneathHashFor, keyOf, isFavouritesHash,
+//   favouritesHashFor.
 // Uses: encodePart, decodePart (url-parts.js).
 
 // Empty, "." and ".." segments are dropped: the address never leads above the Desktop.
@@ -19,6 +22,7 @@ function parseHash(hash = location.hash) {
     if (eq > 0 && kv.slice(0, eq) === "find") find = decodePart(kv.slice(eq + 1));
     if (eq > 0 && kv.slice(0, eq) === "subfolders") subfolders = kv.slice(eq + 1) === "1";
   }
+  if (isFavouritesHash(hash)) { find = null; subfolders = false; }
   return { segs, view, find, subfolders };
 }
 
@@ -37,3 +41,11 @@ function beneathHashFor(segs, view) {
 // The folder's path below the Desktop as the service is asked for it, and as the key of what
 // the page remembers about the folder.
 const keyOf = (segs) => segs.join("/");
+
+function isFavouritesHash(hash = location.hash) {
+  const q = hash.indexOf("?");
+  return q >= 0 && hash.slice(q + 1).split("&").includes("favourites");
+}
+function favouritesHashFor(view) {
+  return "#/?favourites" + (view != null ? "&view=" + encodePart(view) : "");
+}

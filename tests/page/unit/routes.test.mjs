@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { parseHash, hashFor, foundHashFor, keyOf } = load("logic/url-parts.js", "logic/routes.js");
+const { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor } = load("logic/url-parts.js", "logic/routes.js");
 
 test("folder and picture names survive the trip through the hash", () => {
   const cases = [
@@ -64,4 +64,23 @@ test("every picture beneath a folder has its address, with the picture open over
     ["#/Holiday?subfolders", { segs: ["Holiday"], view: null, find: null, subfolders: false }],
   ];
   for (const [hash, want] of cases) assert.deepEqual(parseHash(hash), want, hash);
+});
+
+test("the favourites' address, with the picture open over them named by its path", () => {
+  assert.equal(favouritesHashFor(null), "#/?favourites");
+  assert.equal(favouritesHashFor("Holiday/Day 1/IMG_1.JPG"), "#/?favourites&view=Holiday%2FDay%201%2FIMG_1.JPG");
+  const cases = [
+    // hash -> favourites?, what parseHash reads
+    ["#/?favourites", true, { segs: [], view: null, find: null, subfolders: false }],
+    ["#/?favourites&view=Holiday%2FDay%201%2FIMG_1.JPG", true, { segs: [], view: "Holiday/Day 1/IMG_1.JPG", find: null, subfolders: false }],
+    ["#/?find=x&favourites", true, { segs: [], view: null, find: null, subfolders: false }], // the favourites, not a search
+    ["#/favourites", false, { segs: ["favourites"], view: null, find: null, subfolders: false }], // a folder of that name
+    ["#/?favourites=1", false, { segs: [], view: null, find: null, subfolders: false }],
+    ["#/?find=favourites", false, { segs: [], view: null, find: "favourites", subfolders: false }],
+    ["", false, { segs: [], view: null, find: null, subfolders: false }],
+  ];
+  for (const [hash, favs, want] of cases) {
+    assert.equal(isFavouritesHash(hash), favs, hash);
+    assert.deepEqual(parseHash(hash), want, hash);
+  }
 });

@@ -1,12 +1,13 @@
 // What a crawl found, on screen: its progress and notes, a grid of the folders found and one of
 // the pictures, each with the folder it is in, and the viewer kept in step with the address.
-// Provides: showProgress, clearResults, syncFoundViewer, revealFound, refreshFound, focusFirstFound.
-// Uses: found, foundHash, cancelSearch, flushFound (search.js), mainEl, countsEl (state.js), Grid
-//   (grid.js), makeFolderCard, focusGrid (folder-grids.js), $, el (dom.js), nf, plural
+// Provides: showProgress, clearResults, syncFoundViewer, revealFound, refreshFound,
+//   focusFirstFound, foundPicGrid.
+// Uses: found, foundHash, cancelSearch, flushFound (search.js), mainEl, countsEl, titleEl
+//   (state.js), Grid (grid.js), makeFolderCard, focusGrid (folder-grids.js), $, el (dom.js), nf, plural
 //   (logic/counts.js), SEARCH (logic/crawl-bounds.js), parseHash, hashFor (logic/routes.js),
 //   matchText (logic/name-order.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded
 //   (kept.js), loader (loader.js), barHeight (bar.js), filterEl (sort-filter.js), isViewerOpen,
-//   viewerItem, openViewer, closeViewer (viewer.js), titleEl (state.js).
+//   viewerItem, openViewer, closeViewer (viewer.js).
 
 const foundStatus = $("found-status"), foundNotes = $("found-notes"), foundCancel = $("found-cancel");
 foundCancel.addEventListener("click", () => cancelSearch());

@@ -20,6 +20,8 @@ set(GALLERY_PAGE_STYLES
   styles/viewer-tools.css
   styles/view-options.css
   styles/long-names.css
+  styles/crumb-menu.css
+  styles/favourites.css
   styles/notes.css
   styles/touch.css
 )
@@ -30,6 +32,7 @@ set(GALLERY_PAGE_MARKUP
   markup/main.html
   markup/viewer.html
   markup/help.html
+  markup/favourites.html
 )
 
 set(GALLERY_PAGE_SCRIPTS
@@ -39,14 +42,20 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/file-urls.js
   scripts/logic/listing.js
   scripts/logic/name-order.js
+  scripts/logic/query.js
+  scripts/logic/result-order.js
   scripts/logic/counts.js
   scripts/logic/load-order.js
   scripts/logic/kept-budget.js
   scripts/logic/crawl-bounds.js
+  scripts/logic/lanes.js
+  scripts/logic/held-listings.js
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
   scripts/logic/justified-rows.js
   scripts/logic/strip-window.js
+  scripts/logic/crumb-fold.js
+  scripts/logic/favourites.js
   scripts/logic/retry.js
   # The page itself.
   scripts/dom.js
@@ -56,15 +65,19 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/rows-layout.js
   scripts/grid.js
   scripts/state.js
+  scripts/favourites.js
   scripts/folder-grids.js
   scripts/sort-filter.js
   scripts/names-theme.js
   scripts/messages.js
   scripts/controls.js
+  scripts/crumb-menu.js
   scripts/crumbs.js
   scripts/navigation.js
+  scripts/crawl.js
   scripts/search.js
   scripts/search-results.js
+  scripts/favourites-view.js
   scripts/viewer.js
   scripts/viewer-show.js
   scripts/viewer-zoom.js
@@ -72,11 +85,13 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/slideshow.js
   scripts/viewer-toolbar.js
   scripts/viewer-extras.js
+  scripts/viewer-favourite.js
   scripts/viewer-keys.js
   scripts/help.js
   scripts/folder-keys.js
   scripts/view-options.js
   scripts/filter-memory.js
+  scripts/filter-hint.js
   scripts/notes.js
   scripts/bar.js
   scripts/start.js

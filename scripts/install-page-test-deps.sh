@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the page's browser tests (tests/page) need on a Debian machine:
-# Chromium from Debian, ImageMagick for the camera photos of the page benchmarks
+# Chromium and Firefox ESR from Debian, ImageMagick for the camera photos of the page benchmarks
 # (bench/page), Xvfb for their runs in a real browser window, and the npm packages pinned in
 # tests/page/package-lock.json.
 # Safe to run again: it installs only what is missing or out of date.
@@ -14,6 +14,7 @@ as_root() {
 
 missing=()
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+command -v firefox-esr >/dev/null 2>&1 || missing+=(firefox-esr)
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ -x /usr/bin/convert ] || missing+=(imagemagick)

@@ -9,6 +9,9 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <array>
@@ -109,6 +112,8 @@ TEST_F(ImageViewerTest, ListsSubfoldersWithPreviewsAndPictures) {
                                     {"folder", "Empty", "none"},
                                     {"folder", "NoPictures", "none"},
                                     {"image", "beach.jpg", "none"},
+                                    {"image", "IMG_2.JPG", "none"},
+                                    {"image", "IMG_3.JPEG", "none"},
                                     {"image", "photo.jpeg", "none"},
                                     {"image", "shot.png", "none"},
                                     {"image", "snap.PNG", "none"},
@@ -250,6 +255,75 @@ TEST_F(ImageViewerTest, DocumentFailsWholeOnlyWhenItWouldPassTheSizeLimit) {
     }
 }
 
+// A name may take six bytes in the document for each of its own. The document is still written
+// into one buffer of exactly its size: one that outgrew its buffer would have been held twice,
+// in the old buffer and the new, while it was copied.
+TEST_F(ImageViewerTest, DocumentIsWrittenIntoOneBufferOfItsExactSize) {
+#ifdef _WIN32
+    const std::vector<fs::path> names = {L"\u00c4rger \u65e5\u672c.png", L"\U0001F600\u00e9.jpg",
+                                         L"{it's} \u00a0.JPG", L"\u00e9t\u00e9 \u2603"};
+#else
+    const std::vector<fs::path> names = {std::string(200, '\xff') + ".png",
+                                         "\x01\t\"\\" + std::string(50, '\x80') + ".jpg",
+                                         "\xc3\x84rger \xe6\x97\xa5.JPG", std::string(100, '\xfe')};
+#endif
+    const auto folder = fs::path(u8"d\u00e9j\u00e0 \u2603");
+    for (const auto& name : names) {
+        file(folder / name);
+        file(folder / (fs::path("in ") += name) / name);
+    }
+    const auto document = listing_document(root / folder, document_size_limit);
+    // A lone \udcXX, which stands for a byte that is no UTF-8, is no JSON a parser here takes.
+    std::size_t entries = 0;
+    for (auto at = document.find(R"({"type": )"); at != std::string::npos;
+         at = document.find(R"({"type": )", at + 1))
+        ++entries;
+    // Three pictures, and four subfolders, three of them named like pictures.
+    EXPECT_EQ(entries, 3u + 4u + 3u);
+    EXPECT_GT(document.size(), 2000u);
+    EXPECT_EQ(document.capacity(), document.size());
+}
+
+#ifndef _WIN32
+// The process may open descriptors below `limit` only, for as long as this lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t limit) {
+        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before_), 0);
+        rlimit tight = before_;
+        tight.rlim_cur = limit;
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &before_); }
+
+private:
+    rlimit before_{};
+};
+
+// A subfolder that cannot be opened only because the process has no descriptor to spare is no
+// folder without a preview: the listing fails, and a later one finds the preview.
+TEST_F(ImageViewerTest, RunningOutOfDescriptorsFailsTheListing) {
+    file("Album/a.png");
+    const int lowest_free = open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowest_free, 0);
+    close(lowest_free);
+    std::error_code failure;
+    try {
+        // The listed folder takes the last descriptor, and its subfolder finds none. (The
+        // sanitizers need descriptors of their own to check the exception, so the limit goes
+        // before it is caught.)
+        const DescriptorLimit tight(static_cast<rlim_t>(lowest_free) + 1);
+        ImageViewer(root).get();
+    } catch (const fs::filesystem_error& error) {
+        failure = error.code();
+    }
+    EXPECT_EQ(failure, std::errc::too_many_files_open);
+    EXPECT_EQ(listing(root)[0]["preview"], (root / "Album/a.png").string());
+}
+#endif
+
 TEST_F(ImageViewerTest, EachCallScansAfresh) {
     const ImageViewer viewer(root);
     EXPECT_EQ(viewer.get(), "[]");
@@ -276,8 +350,7 @@ bool contains_any(const fs::path::string_type& text, const std::array<const char
 }
 
 std::string listing_by_std_filesystem(const fs::path& folder) {
-    constexpr std::array preview_patterns = {".jpg", ".PNG", ".JPEG", ".JPG", ".png", ".jpeg"};
-    constexpr std::array picture_patterns = {".jpg", ".PNG", ".jpeg", ".png"};
+    constexpr std::array picture_patterns = {".jpg", ".PNG", ".JPEG", ".JPG", ".png", ".jpeg"};
     std::string quoted_path;
     append_json_string(quoted_path, folder.native());
     std::string document;
@@ -287,10 +360,13 @@ std::string listing_by_std_filesystem(const fs::path& folder) {
         const auto name = fullpath.filename().native();
         std::error_code failed_test;
         if (fs::is_directory(fullpath, failed_test)) {
+            // A subfolder that cannot be read has no preview.
             std::optional<fs::path> preview;
-            for (const auto& inner : fs::directory_iterator(fullpath))
-                if (contains_any(inner.path().filename().native(), preview_patterns)) {
-                    preview = inner.path();
+            std::error_code unreadable;
+            for (fs::directory_iterator inner(fullpath, unreadable), end;
+                 !unreadable && inner != end; inner.increment(unreadable))
+                if (contains_any(inner->path().filename().native(), picture_patterns)) {
+                    preview = inner->path();
                     break;
                 }
             append_entry(document, "folder", name, quoted_path, fullpath.native(),

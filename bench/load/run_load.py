@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Load test of the gallery service, run by hand (not part of the test command).
+"""Load test of the gallery service, run by scripts/bench.sh or by hand.
 
 Starts build/gallery on a Desktop folder of its own, checks one reply against the listing
 worked out independently, then has bench/gallery_load make 100,000 requests from 64 clients at

@@ -5,9 +5,10 @@
 // (down to the end, back up, down again) from a Chromium performance trace, and the summed
 // resident memory of the browser's processes. A report, not a test: it asserts nothing.
 //
-// It serves the real gallery on the host's port 6789, outside any private network namespace:
-// inside one, this Chromium loads file pictures several times slower, which would make the
-// comparison meaningless. So it first makes sure that the port is free.
+// It serves the real gallery on port 6789, so it first makes sure that the port is free.
+// scripts/bench.sh runs it in a network namespace of its own that has a link besides loopback
+// (tests/in_own_network.sh): with loopback alone Chromium counts itself offline and loads file
+// pictures several times slower, which would make the comparison meaningless.
 //
 // GALLERY_BENCH_RUNS sets the number of runs (3), GALLERY_TRACE_DIR keeps the traces there
 // (for chrome://tracing or Perfetto), GALLERY_TRACE_CATEGORIES replaces the trace categories.

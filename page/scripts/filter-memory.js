@@ -1,5 +1,5 @@
 // The filter of each folder lasts the browser session, so a reload keeps it.
-// Provides: rememberFilter, savedFilter.
+// Provides: rememberFilter, savedFilter, forgetFilter.
 // Uses: state (state.js), filterEl (sort-filter.js).
 
 function rememberFilter() {
@@ -12,4 +12,11 @@ function rememberFilter() {
 }
 function savedFilter(key) {
   try { return String(JSON.parse(sessionStorage.getItem("gallery.filters") || "{}")[key] || ""); } catch (e) { return ""; }
+}
+function forgetFilter(key) {
+  try {
+    const all = JSON.parse(sessionStorage.getItem("gallery.filters") || "{}");
+    delete all[key];
+    sessionStorage.setItem("gallery.filters", JSON.stringify(all));
+  } catch (e) { /* nothing kept */ }
 }

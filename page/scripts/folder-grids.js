@@ -2,7 +2,8 @@
 // Provides: folderGrid, picGrid, makeFolderCard, focusGrid, focusFirstItem.
 // Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
 //   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
-//   (loader.js), barHeight (bar.js), onTileClick (viewer.js), previewShown (logic/listing.js),
+//   (loader.js), barHeight (bar.js), onTileClick (viewer.js), addStar (favourites.js), found
+//   (search.js), focusFirstFound (search-results.js), previewShown (logic/listing.js),
 //   showsHidden (view-options.js).
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
@@ -95,6 +96,7 @@ const picGrid = new Grid($("pics"), {
     a._img.alt = item.name;
     showPicture(a, fileUrl(item.fullpath), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     sizedAndQuiet(a, item);
+    addStar(a, item, state.segs);
   },
   clear(a) { a._img = keepLoaded(a._img); },
   above(col) { return focusGrid(folderGrid, folderGrid.lastRow(col)); },
@@ -109,6 +111,7 @@ function focusGrid(g, i) {
   return true;
 }
 function focusFirstItem() {
+  if (found.on) return focusFirstFound();
   if (!focusGrid(folderGrid, 0) && !focusGrid(picGrid, 0)) titleEl.focus();
 }
 

@@ -3,7 +3,9 @@
 // Uses: titleEl (state.js), parseHash (logic/routes.js), focusFirstItem (folder-grids.js),
 //   filterEl, cycleSortMode, toggleNatural (sort-filter.js), toggleNames, toggleTheme
 //   (names-theme.js), goUp, route (navigation.js), isViewerOpen (viewer.js), openHelp,
-//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js).
+//   isHelpOpen (help.js), openViewMenu, toggleHidden (view-options.js), toggleFocusedFavourite
+//   (favourites.js), favouritesHashFor (logic/routes.js), found, leaveSearch, toggleSubfolders
+//   (search.js).
 
 document.addEventListener("keydown", (e) => {
   if (isViewerOpen() || isHelpOpen()) return;
@@ -21,8 +23,10 @@ document.addEventListener("keydown", (e) => {
       if (t === document.body || t === titleEl) focusFirstItem(); else handled = false;
       break;
     case "/": filterEl.focus(); filterEl.select(); break;
-    case "Backspace": case "u": goUp(); break;
-    case "g": if (parseHash().segs.length) location.hash = "#/"; break;
+    // Up from a search's results is the folder it searched.
+    case "Backspace": case "u": if (found.on && found.mode === "find") leaveSearch(); else goUp(); break;
+    case "g": if (parseHash().segs.length || found.on) location.hash = "#/"; break;
+    case "i": toggleSubfolders(); break;
     case "o": cycleSortMode(); break;
     case "#": toggleNatural(); break;
     case "n": toggleNames(); break;
@@ -30,6 +34,8 @@ document.addEventListener("keydown", (e) => {
     case "v": openViewMenu(); break;
     case "h": toggleHidden(); break;
     case "r": route(true); break;
+    case "f": if (!toggleFocusedFavourite()) handled = false; break;
+    case "*": location.hash = favouritesHashFor(null); break;
     case "?": openHelp(); break;
     default: handled = false;
   }

@@ -4,7 +4,7 @@
 // Provides: showState, hideFolderView, startCountdown, stopCountdown, resetCountdown.
 // Uses: state, mainEl (state.js), $, el, icon (dom.js), plural (logic/counts.js),
 //   syncFolderControls (controls.js), route, goUp (navigation.js), hiddenCount
-//   (view-options.js), filterEl, applyView (sort-filter.js).
+//   (view-options.js), filterEl, applyView (sort-filter.js), subfoldersBtn (search.js).
 
 function para(parts) {
   const p = el("p");
@@ -72,10 +72,12 @@ function showState(kind, detail) {
   box.hidden = false;
   if (changed) announce(t.textContent);
 }
-// The search's results take the place of the folder's grids and message.
+// A crawl's results or the favourites take the place of the folder's grids and message, and
+// of its choice of the pictures beneath (a crawl's own controls put it back).
 function hideFolderView() {
   $("state").hidden = true;
   $("grids").hidden = true;
+  subfoldersBtn.hidden = true;
 }
 // Says a change of state once; the message's own text is no live region.
 function announce(text) {

@@ -7,8 +7,8 @@
 //   (logic/routes.js), retryPlan (logic/retry.js), $ (dom.js), folderGrid, picGrid
 //   (folder-grids.js), applyView, filterEl (sort-filter.js), showState, startCountdown,
 //   stopCountdown, resetCountdown (messages.js), renderCrumbs (crumbs.js), savedFilter
-//   (filter-memory.js), routeSearch (search.js), syncViewer, closeViewer (viewer.js), loader
-//   (loader.js).
+//   (filter-memory.js), routeSearch (search.js), syncViewer, closeViewer (viewer.js),
+//   routeFavourites (favourites-view.js), loader (loader.js).
 
 function goUp() {
   const segs = parseHash().segs;
@@ -120,7 +120,9 @@ function setAsideFolder() {
 // force: list the folder again even when it is the one shown.
 let routedKey = null;
 function route(force) {
-  if (routeSearch(force)) { routedKey = null; return; }
+  // Each ends its view when the address leaves it.
+  const favourites = routeFavourites(force), searching = routeSearch(force);
+  if (favourites || searching) { routedKey = null; return; }
   const { segs } = parseHash();
   const key = keyOf(segs);
   if (force || key !== routedKey) {

@@ -1,52 +1,120 @@
-// The search's results: its progress and notes, grids of the folders and pictures found, and
-// the viewer kept in step with the address over them.
-// Provides: showProgress, clearResults, syncFoundViewer, revealFound.
-// Uses: found, foundHash, cancelSearch (search.js), mainEl (state.js), Grid (grid.js), makeFolderCard,
-//   focusGrid (folder-grids.js), $, el (dom.js), nf, plural (logic/counts.js), SEARCH
-//   (logic/crawl-bounds.js), parseHash, hashFor (logic/routes.js), fileUrl
-//   (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader (loader.js), barHeight
-//   (bar.js), isViewerOpen, viewerItem, viewerListGrew, openViewer, closeViewer (viewer.js).
+// What a crawl found, on screen: its progress and notes, a grid of the folders found and one of
+// the pictures, each with the folder it is in, and the viewer kept in step with the address.
+// Provides: showProgress, clearResults, syncFoundViewer, revealFound, refreshFound,
+//   focusFirstFound, foundPicGrid.
+// Uses: found, foundHash, cancelSearch, flushFound (search.js), mainEl, countsEl, titleEl
+//   (state.js), Grid (grid.js), makeFolderCard, focusGrid (folder-grids.js), $, el (dom.js), nf, plural
+//   (logic/counts.js), SEARCH (logic/crawl-bounds.js), parseHash, hashFor (logic/routes.js),
+//   matchText (logic/name-order.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded
+//   (kept.js), loader (loader.js), barHeight (bar.js), filterEl (sort-filter.js), isViewerOpen,
+//   viewerItem, openViewer, closeViewer (viewer.js).
 
 const foundStatus = $("found-status"), foundNotes = $("found-notes"), foundCancel = $("found-cancel");
 foundCancel.addEventListener("click", () => cancelSearch());
 
-// Progress and results, at most once a frame.
-let foundFrame = 0;
+// Progress and results in the next frame, and while a crawl runs at most every 100 ms: the
+// browser's main thread also carries the crawl's connections.
+let foundFrame = 0, foundWait = 0, foundDrawn = 0, drawnRun = null;
 function showProgress(run) {
-  if (foundFrame) return;
-  foundFrame = requestAnimationFrame(() => { foundFrame = 0; if (found.run === run) renderFound(run); });
+  if (foundFrame || foundWait) return;
+  const draw = () => {
+    foundWait = 0;
+    foundFrame = requestAnimationFrame(() => {
+      foundFrame = 0;
+      foundDrawn = performance.now();
+      drawnRun = run;
+      if (found.run === run) renderFound(run);
+    });
+  };
+  // A new crawl's first hits (those held from before) and its end show at once.
+  const wait = run.finished || drawnRun !== run ? 0 : foundDrawn + 100 - performance.now();
+  if (wait > 0) foundWait = setTimeout(draw, wait); else draw();
 }
-function renderFound(run) {
+function refreshFound() { if (found.on && found.run) renderFound(found.run); }
+
+function statusText(run) {
+  const all = found.mode === "all";
   const pics = plural(found.images.length, "picture", "pictures"), dirs = plural(found.folders.length, "folder", "folders");
-  const searched = plural(run.searched, "folder", "folders") + " searched";
-  const what = found.folders.length ? pics + " and " + dirs + " found" : pics + " found";
-  if (!run.finished) foundStatus.textContent = "Searching… " + searched + " · " + what;
-  else if (run.down) foundStatus.textContent = "The gallery program stopped answering · " + searched + " · " + what;
-  else if (run.cancelled) foundStatus.textContent = "Search cancelled · " + searched + " · " + what;
-  else foundStatus.textContent = "Done · " + searched + " · " + what;
+  const what = all ? pics : found.folders.length ? pics + " and " + dirs + " found" : pics + " found";
+  const t = run.tally;
+  const read = plural(t.folders, "folder", "folders") + (all ? " read" : " searched");
+  if (!run.finished && run.recheck) {
+    return "Checking for changes… " + nf.format(run.checked) + " of " + plural(t.folders, "folder", "folders") + " · " + what;
+  }
+  if (!run.finished) return (all ? "Reading folders… " : "Searching… ") + read + " · " + what;
+  if (run.down) return "The gallery program stopped answering · " + read + " · " + what;
+  if (run.cancelled) return (all ? "Stopped" : "Search cancelled") + " · " + read + " · " + what;
+  let text = "Done · " + read + " · " + what;
+  if (run.recheck) {
+    const { added, gone } = found.changes;
+    const parts = [];
+    if (gone) parts.push(nf.format(gone) + " gone");
+    if (added) parts.push(nf.format(added) + " new");
+    text += parts.length ? " · since read before: " + parts.join(", ") : " · up to date";
+  }
+  return text;
+}
+
+// The notes change rarely: rebuilt only when they do, so an open list stays open.
+let notesKey = "";
+function renderNotes(t) {
+  const key = [t.unreadable.length, t.capped, t.deep].join();
+  if (key === notesKey) return;
+  notesKey = key;
+  foundNotes.replaceChildren();
+  const line = [];
+  if (t.capped) line.push("The search stopped at " + nf.format(SEARCH.folders) + " folders.");
+  if (t.deep) line.push("Folders more than " + SEARCH.depth + " levels deep were left out.");
+  if (t.unreadable.length) {
+    const box = el("details", "unreadable");
+    box.appendChild(el("summary", "", plural(t.unreadable.length, "folder", "folders") + " could not be read."));
+    const ul = el("ul");
+    const most = 100;
+    for (const segs of t.unreadable.slice(0, most)) {
+      const li = el("li"), a = el("a", "", segs.length ? segs.join(" / ") : "Desktop");
+      a.href = hashFor(segs);
+      li.appendChild(a);
+      ul.appendChild(li);
+    }
+    if (t.unreadable.length > most) ul.appendChild(el("li", "more", "and " + nf.format(t.unreadable.length - most) + " more"));
+    box.appendChild(ul);
+    foundNotes.appendChild(box);
+  }
+  if (line.length) foundNotes.appendChild(el("p", "", line.join(" ")));
+}
+
+function renderFound(run) {
+  const moved = flushFound();
+  foundStatus.textContent = statusText(run);
   foundCancel.hidden = run.finished;
-  const notes = [];
-  if (run.unreadable) notes.push(plural(run.unreadable, "folder", "folders") + " could not be read.");
-  if (run.capped) notes.push("The search stopped at " + nf.format(SEARCH.folders) + " folders.");
-  if (run.deep) notes.push("Folders more than " + SEARCH.depth + " levels deep were left out.");
-  foundNotes.textContent = notes.join(" ");
-  mainEl.dataset.search = run.finished ? (run.cancelled ? "cancelled" : "done") : "running";
+  $("found-close").hidden = found.mode !== "find";
+  renderNotes(run.tally);
+  mainEl.dataset.search = run.finished ? (run.cancelled ? "cancelled" : "done") : run.recheck ? "rechecking" : "running";
+  if (found.mode === "all") {
+    const f = matchText(filterEl.value);
+    const beneath = Math.max(0, run.tally.folders - 1);
+    countsEl.textContent = plural(found.images.length, "picture", "pictures") +
+      (beneath ? " here and in " + plural(beneath, "folder", "folders") + " beneath" : "") +
+      (f ? " · " + plural(found.shown.length, "match", "matches") : "");
+  }
   for (const [grid, list, sec, title, label] of [
     [foundFolderGrid, found.folders, "found-folders-sec", "found-folders-title", "Folders"],
-    [foundPicGrid, found.images, "found-pics-sec", "found-pics-title", "Pictures"]]) {
+    [foundPicGrid, found.shown, "found-pics-sec", "found-pics-title", "Pictures"]]) {
     $(sec).hidden = list.length === 0;
     $(title).textContent = label + " · " + nf.format(list.length);
-    grid.showGrowing(list);
+    if (moved || grid.items !== list) grid.setItems(list, grid.items === list);
+    else grid.showGrowing(list);
   }
-  viewerListGrew(found.images);
   syncFoundViewer();
 }
 
-// No results on screen: a search begins or ends.
+// No results on screen: a crawl begins or ends.
 function clearResults() {
   foundFolderGrid.setItems([]);
   foundPicGrid.setItems([]);
   $("found-folders-sec").hidden = $("found-pics-sec").hidden = true;
+  notesKey = "";
+  foundNotes.replaceChildren();
 }
 
 // Opens, moves or closes the viewer over the results as the address says.
@@ -55,21 +123,39 @@ function syncFoundViewer() {
   if (view == null) { if (isViewerOpen()) closeViewer(false, true); return; }
   const open = viewerItem();
   if (open && open.rel === view) return;
-  const i = found.images.findIndex((x) => x.rel === view);
+  const i = found.shown.findIndex((x) => x.rel === view);
   if (i >= 0) openViewer(i, false);
   else if (found.run && found.run.finished) location.replace(foundHash(null));
 }
 function revealFound(item) {
-  const i = found.images.indexOf(item);
+  const i = found.shown.indexOf(item);
   if (i >= 0) foundPicGrid.focusItem(i, true);
 }
+function focusFirstFound() {
+  if (!focusGrid(foundFolderGrid, 0) && !focusGrid(foundPicGrid, 0)) titleEl.focus();
+}
 
-const whereText = (segs) => segs.length ? segs.join(" / ") : "Desktop";
+// A folder's path that keeps its last folder in sight: what gives way is the middle.
+function fillWhere(link, segs, prefix = "") {
+  const text = segs.length ? segs.join(" / ") : "Desktop";
+  link.title = text;
+  const many = segs.length > 1;
+  link._head.textContent = many ? prefix + segs.slice(0, -1).join(" / ") : "";
+  link._tail.textContent = many ? "\u00a0/\u00a0" + segs[segs.length - 1] : prefix + text;
+}
+function makeWhere(tag, cls) {
+  const w = el(tag, cls);
+  w._head = el("span", "where-head");
+  w._tail = el("span", "where-tail");
+  w.append(w._head, w._tail);
+  return w;
+}
+
 const foundFolderGrid = new Grid($("found-folders"), {
   min: 210, minPhone: 150, ratio: 0.68, extra: 64,
   make() {
     const a = makeFolderCard();
-    a._where = el("span", "where");
+    a._where = makeWhere("span", "where");
     a.appendChild(a._where);
     return a;
   },
@@ -77,7 +163,8 @@ const foundFolderGrid = new Grid($("found-folders"), {
     a.href = hashFor(item.segs);
     a.title = item.segs.join(" / ");
     a._label.textContent = item.name;
-    a._where.textContent = "in " + whereText(item.segs.slice(0, -1));
+    fillWhere(a._where, item.where, "in ");
+    a._where.removeAttribute("title");
     a.className = "card";
     a._img.alt = item.preview ? "Preview of " + item.name : "";
     if (item.preview) {
@@ -99,7 +186,7 @@ const foundPicGrid = new Grid($("found-pics"), {
     const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
     pic.appendChild(img);
     const name = el("span", "hit-name");
-    const where = el("a", "hit-where");
+    const where = makeWhere("a", "hit-where");
     where.tabIndex = -1;
     d.append(pic, name, where);
     Object.assign(d, { _img: img, _pic: pic, _name: name, _where: where });
@@ -117,10 +204,12 @@ const foundPicGrid = new Grid($("found-pics"), {
     d.title = item.name;
     d._pic.href = foundHash(item);
     d._pic.className = "tile";
+    d._pic.setAttribute("aria-label", item.name);
     d._name.textContent = item.name;
-    d._where.textContent = whereText(item.segs);
-    d._where.href = hashFor(item.segs);
-    d._where.title = "Open " + whereText(item.segs);
+    fillWhere(d._where, item.where);
+    d._where.href = hashFor(item.where);
+    d._where.setAttribute("aria-label", "Open " + d._where.title);
+    d._where.tabIndex = d.tabIndex;
     d._img.alt = item.name;
     showPicture(d, fileUrl(item.fullpath), y, (ok) => d._pic.classList.add(ok ? "ok" : "bad"));
   },
@@ -128,6 +217,11 @@ const foundPicGrid = new Grid($("found-pics"), {
   above(col) { return focusGrid(foundFolderGrid, foundFolderGrid.lastRow(col)); },
   covered: barHeight,
 });
+// The folder link of the hit that is the grid's tab stop is the next one: Tab reaches it.
+new MutationObserver((records) => {
+  for (const r of records) if (r.target.classList.contains("hit")) r.target._where.tabIndex = r.target.tabIndex;
+}).observe($("found-pics"), { subtree: true, attributes: true, attributeFilter: ["tabindex"] });
+
 function openFound(i) {
   foundPicGrid.setActive(i);
   openViewer(i, true);

@@ -7,15 +7,15 @@ const MARKER = "gallery:";
 
 // The reply is one text message; a connection that closes without one means the folder cannot
 // be shown ("refused"); one that never opens means no service ("down"). onSocket receives the
-// socket of a request that others may close (the search's); without it the request is the
-// folder's own, which closeFolderRequest ends.
+// socket of a request that others may close (a crawl's); without it the request is the
+// folder's own, which closeFolderRequest ends. url names another address of the service.
 let liveSocket = null;
-function askService(relPath, onSocket) {
+function askService(relPath, onSocket, url = SERVICE_URL) {
   return new Promise((resolve) => {
     let ws, opened = false, reply = null, settled = false;
     const done = (r) => { if (!settled) { settled = true; clearTimeout(guard); resolve(r); } };
     const guard = setTimeout(() => { if (!opened) { try { ws.close(); } catch (e) {} done({ status: "down" }); } }, 8000);
-    try { ws = new WebSocket(SERVICE_URL); } catch (e) { done({ status: "down" }); return; }
+    try { ws = new WebSocket(url); } catch (e) { done({ status: "down" }); return; }
     if (onSocket) onSocket(ws); else liveSocket = ws;
     ws.onopen = () => { opened = true; ws.send(MARKER + relPath); };
     ws.onmessage = (ev) => { if (reply === null) reply = ev.data; };

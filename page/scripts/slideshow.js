@@ -1,5 +1,5 @@
 // The viewer's slideshow: the next picture after an interval, in order or shuffled; the
-// controls fade out while the mouse and keys rest.
+// controls fade out while the mouse, fingers and keys rest, and the picture has the window.
 // Provides: setSlideInterval, scheduleNext, startSlideshow, stopSlideshow, toggleShuffle.
 // Uses: V, viewer (viewer.js), show (viewer-show.js), $, store (dom.js).
 
@@ -30,10 +30,13 @@ function wake() {
   if (V.playing) idleTimer = setTimeout(() => { if (V.playing) viewer.classList.add("idle"); }, 2500);
 }
 viewer.addEventListener("pointermove", wake);
+// A finger that touches without moving sends no pointermove: a tap must wake them too.
+viewer.addEventListener("pointerdown", wake, true);
 viewer.addEventListener("keydown", wake, true);
 function startSlideshow() {
   if (V.list.length < 2) return;
   V.playing = true; V.deck = [];
+  viewer.classList.add("playing");
   wake();
   $("v-play").setAttribute("aria-pressed", "true");
   $("v-play-icon").setAttribute("href", "#i-pause");
@@ -41,6 +44,7 @@ function startSlideshow() {
 }
 function stopSlideshow() {
   V.playing = false;
+  viewer.classList.remove("playing");
   wake();
   clearTimeout(V.timer);
   $("v-play").setAttribute("aria-pressed", "false");

@@ -1,10 +1,13 @@
 // The folder's order and filter: the sort control, natural order, the filter box, and drawing
 // the folder's grids and counts from them.
-// Provides: applyView, setSortMode, cycleSortMode, toggleNatural, filterEl, sortEl.
+// Provides: applyView, setSortMode, cycleSortMode, toggleNatural, naturalOrder, syncSortControls,
+//   cancelFilterFrame, filterEl, sortEl.
 // Uses: state, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
 //   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
 //   matching (logic/name-order.js), withoutHidden, hiddenCount, showsHidden (view-options.js),
-//   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll (search.js).
+//   showState (messages.js), rememberFilter (filter-memory.js), found, searchAll, searchBtn,
+//   foundOrder, setFoundOrder, foundTyped (search.js), RESULT_ORDERS (logic/result-order.js),
+//   favouritesOn (favourites-view.js).
 
 const filterEl = $("filter"), sortEl = $("sort"), naturalBtn = $("natural-btn");
 const SORT_MODES = ["asc", "desc", "disk"];
@@ -16,6 +19,7 @@ const sorted = { key: "", folders: [], images: [] };
 
 // keep: the grids keep their active tile (the same listing again).
 function applyView(keep) {
+  if (favouritesOn()) return; // no folder on screen to order or filter
   const key = sortMode + natural + showsHidden();
   if (sorted.key !== key || sorted.src !== state.images) {
     sorted.key = key; sorted.src = state.images;
@@ -58,32 +62,60 @@ function applyView(keep) {
     } else titleEl.focus({ preventScroll: true });
   }
 }
-function syncSortControls() {
-  sortEl.value = sortMode;
+// The results of a crawl sort by name or by folder; a folder by name or as listed.
+const SORT_CHOICES = {
+  folder: [["asc", "Name A → Z"], ["desc", "Name Z → A"], ["disk", "Unsorted"]],
+  found: [["asc", "Name A → Z"], ["desc", "Name Z → A"], ["folder", "By folder"]],
+};
+function syncSortControls() { syncSortChoices(found.on); }
+function syncSortChoices(forFound) {
+  const choices = SORT_CHOICES[forFound ? "found" : "folder"];
+  if ([...sortEl.options].map((o) => o.value).join() !== choices.map((c) => c[0]).join()) {
+    sortEl.replaceChildren(...choices.map(([value, label]) => new Option(label, value)));
+  }
+  sortEl.value = forFound ? foundOrder() : sortMode;
   naturalBtn.setAttribute("aria-pressed", String(natural));
-  naturalBtn.disabled = sortMode === "disk";
+  naturalBtn.disabled = !forFound && sortMode === "disk";
 }
+function naturalOrder() { return natural; }
 function setSortMode(mode) { sortMode = mode; store.set("sort", sortMode); syncSortControls(); applyView(); }
-function cycleSortMode() { setSortMode(SORT_MODES[(SORT_MODES.indexOf(sortMode) + 1) % SORT_MODES.length]); }
-function toggleNatural() { natural = !natural; store.set("natural", natural ? "1" : "0"); syncSortControls(); applyView(); }
-sortEl.addEventListener("change", () => setSortMode(sortEl.value));
+function cycleSortMode() {
+  if (found.on) setFoundOrder(RESULT_ORDERS[(RESULT_ORDERS.indexOf(foundOrder()) + 1) % RESULT_ORDERS.length]);
+  else setSortMode(SORT_MODES[(SORT_MODES.indexOf(sortMode) + 1) % SORT_MODES.length]);
+}
+function toggleNatural() {
+  natural = !natural;
+  store.set("natural", natural ? "1" : "0");
+  syncSortControls();
+  if (found.on) setFoundOrder(foundOrder()); else applyView();
+}
+sortEl.addEventListener("change", () => { if (found.on) setFoundOrder(sortEl.value); else setSortMode(sortEl.value); });
 naturalBtn.addEventListener("click", toggleNatural);
 
-// Typing filters once a frame; Enter searches every folder beneath for the text.
+// Typing filters once a frame; Enter searches every folder beneath for the text, as the hint
+// under the box says, where there are folders beneath.
 let filterFrame = 0;
-const applyFilter = () => { cancelAnimationFrame(filterFrame); filterFrame = 0; window.scrollTo(0, 0); applyView(); };
+const applyFilter = () => {
+  cancelAnimationFrame(filterFrame);
+  filterFrame = 0;
+  if (found.on) return;
+  window.scrollTo(0, 0);
+  applyView();
+};
+function cancelFilterFrame() { cancelAnimationFrame(filterFrame); filterFrame = 0; }
 filterEl.addEventListener("input", () => {
-  if (found.on) return; // the text of the next search, not a filter of the results
+  if (found.on) return foundTyped();
   cancelAnimationFrame(filterFrame);
   filterFrame = requestAnimationFrame(applyFilter);
 });
 filterEl.addEventListener("keydown", (e) => {
   if (e.key === "Escape") {
     e.preventDefault();
-    if (filterEl.value) { filterEl.value = ""; applyView(); }
+    if (filterEl.value) { filterEl.value = ""; if (found.on) foundTyped(); else applyFilter(); }
     else focusFirstItem();
-  } else if (e.key === "Enter" && filterEl.value.trim()) {
+  } else if (e.key === "Enter" && filterEl.value.trim() && !searchBtn.disabled) {
     e.preventDefault();
+    cancelFilterFrame();
     searchAll(filterEl.value.trim());
   } else if (e.key === "Enter" || e.key === "ArrowDown") {
     e.preventDefault();
@@ -91,4 +123,10 @@ filterEl.addEventListener("keydown", (e) => {
     focusFirstItem();
   }
 });
-syncSortControls();
+// The clear button empties the box as typing would, and leaves the caret there.
+$("filter-clear").addEventListener("click", () => {
+  filterEl.value = "";
+  filterEl.dispatchEvent(new Event("input", { bubbles: true }));
+  filterEl.focus();
+});
+syncSortChoices(false);

@@ -1,7 +1,7 @@
 // View options: square or whole tiles or justified rows, tile size, and names starting with a dot.
 // Provides: withoutHidden, hiddenCount, showsHidden, isHiddenName, toggleHidden, openViewMenu.
 // Uses: state, mainEl (state.js), picGrid (folder-grids.js), applyView (sort-filter.js), $,
-//   store (dom.js).
+//   store (dom.js), found (search.js), foundPicGrid (search-results.js), route (navigation.js).
 
 const TILE_SIZES = [0.6, 0.8, 1, 1.3, 1.7];
 const TILE_SIZE_NAMES = ["Smallest", "Small", "Medium", "Large", "Largest"];
@@ -42,6 +42,7 @@ function setTileSize(i) {
   sizeEl.setAttribute("aria-valuetext", TILE_SIZE_NAMES[i]);
   $("tile-size-name").textContent = "· " + TILE_SIZE_NAMES[i];
   picGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
+  foundPicGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
   rowHeights();
 }
 // The picture grid in rows at the chosen size, or in columns.
@@ -55,6 +56,7 @@ function setHidden(on) {
   store.set("hidden", on ? "1" : "0");
   hiddenBtn.setAttribute("aria-pressed", String(on));
   if (state.loadedKey !== null && mainEl.dataset.state !== "refused") applyView(true);
+  else if (found.on && found.mode === "all") route(true);
 }
 function toggleHidden() { setHidden(!viewOpts.hidden); }
 for (const r of document.querySelectorAll("input[name=tile-shape]")) r.addEventListener("change", () => setTileShape(r.value));
@@ -67,9 +69,15 @@ viewMenu.addEventListener("beforetoggle", (e) => {
   viewMenu.style.top = Math.round(r.bottom + 6) + "px";
   viewMenu.style.left = Math.round(Math.max(8, Math.min(window.innerWidth - w - 8, r.right - w))) + "px";
 });
-// Closed with Esc after the key opened it, focus goes back to the button, not the page.
+// Closed with Esc, focus goes back to the button, not the page. Closed by a key, the button
+// shows its ring; Firefox draws none on a button focused from a script unless told to.
+let lastInputByKey = false;
+addEventListener("keydown", () => { lastInputByKey = true; }, true);
+addEventListener("pointerdown", () => { lastInputByKey = false; }, true);
 viewMenu.addEventListener("beforetoggle", (e) => {
-  if (e.newState === "closed" && viewMenu.contains(document.activeElement)) viewBtn.focus({ preventScroll: true });
+  if (e.newState === "closed" && viewMenu.contains(document.activeElement)) {
+    viewBtn.focus({ preventScroll: true, focusVisible: lastInputByKey });
+  }
 });
 function openViewMenu() {
   if (!viewMenu.matches(":popover-open")) viewMenu.showPopover();

@@ -3,16 +3,20 @@
 // Provides: showExtras, showPictureSize, hideExtras, setInfo, toggleInfo.
 // Uses: V, viewer, stage (viewer.js), show (viewer-show.js), state (state.js), $, el, store
 //   (dom.js), nf (logic/counts.js), fileUrl (logic/file-urls.js), stripIndices
-//   (logic/strip-window.js).
+//   (logic/strip-window.js), favouritesOn (favourites-view.js).
 
 const vPanel = $("v-panel"), vStrip = $("v-strip");
 V.info = store.get("info", "0") === "1";
 function folderLabel() { return state.segs && state.segs.length ? state.segs[state.segs.length - 1] : "Desktop"; }
-function folderTitle() { return (state.segs && state.segs.length ? folderLabel() + " – " : "") + "Gallery"; }
+function folderTitle() {
+  if (favouritesOn()) return "Favourites – Gallery";
+  return (state.segs && state.segs.length ? folderLabel() + " – " : "") + "Gallery";
+}
 function setInfo(on) {
   V.info = on;
   store.set("info", on ? "1" : "0");
   vPanel.hidden = !on;
+  viewer.classList.toggle("has-info", on);
   $("v-info-btn").setAttribute("aria-pressed", String(on));
 }
 function toggleInfo() { setInfo(!V.info); }
@@ -21,7 +25,7 @@ function showExtras(item) {
   document.title = item.name + " – " + folderTitle();
   $("v-open").href = fileUrl(item.fullpath);
   $("v-i-name").textContent = item.name;
-  $("v-i-folder").textContent = ["Desktop"].concat(state.segs).join(" › ");
+  $("v-i-folder").textContent = ["Desktop"].concat(item.segs || state.segs).join(" › ");
   $("v-i-path").textContent = item.fullpath;
   $("v-i-size").textContent = "…";
   $("v-copied").textContent = "";
@@ -90,4 +94,6 @@ $("v-info-btn").addEventListener("click", toggleInfo);
 $("v-name").addEventListener("click", toggleInfo);
 $("v-copy").addEventListener("click", copyPath);
 window.addEventListener("resize", () => { if (V.open) renderStrip(); });
+// On a phone the panel sits below the picture, which keeps clear of it.
+if (window.ResizeObserver) new ResizeObserver(() => viewer.style.setProperty("--panel-h", vPanel.offsetHeight + "px")).observe(vPanel);
 setInfo(V.info);

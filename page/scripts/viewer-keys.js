@@ -1,9 +1,9 @@
 // The viewer's keys: step, pan, zoom, the slideshow, info and help; Tab stays in the viewer.
 // Provides: nothing (listeners on the viewer).
-// Uses: V, viewer, closeViewer (viewer.js), show, step (viewer-show.js), render, zoomBy, zoomTo
+// Uses: V, viewer, stage, closeViewer (viewer.js), show, step (viewer-show.js), render, zoomBy, zoomTo
 //   (viewer-zoom.js), startSlideshow, stopSlideshow, toggleShuffle, setSlideInterval
 //   (slideshow.js), toggleFullscreen (viewer-toolbar.js), toggleInfo (viewer-extras.js),
-//   openHelp (help.js), trapTab (dom.js).
+//   openHelp (help.js), trapTab (dom.js), toggleViewerFavourite (viewer-favourite.js).
 
 // The slideshow's intervals in seconds: "[" slower, "]" faster.
 const INTERVALS = [1, 2, 3, 5, 10, 20];
@@ -12,6 +12,7 @@ viewer.addEventListener("keydown", (e) => {
   if (e.ctrlKey || e.metaKey || e.altKey) return;
   const inSelect = e.target.tagName === "SELECT";
   if (inSelect && e.key !== "Escape") return;
+  if (pressesControl(e)) return;
   const pan = 80;
   let handled = true;
   switch (e.key) {
@@ -28,7 +29,7 @@ viewer.addEventListener("keydown", (e) => {
     case "1": zoomTo(1, 0, 0, true); break;
     case " ": V.playing ? stopSlideshow() : startSlideshow(); break;
     case "s": case "S": toggleShuffle(); break;
-    case "f": case "F": toggleFullscreen(); break;
+    case "f": case "F": if (e.shiftKey) toggleFullscreen(); else toggleViewerFavourite(); break;
     case "[": setSlideInterval(INTERVALS[Math.min(INTERVALS.length - 1, INTERVALS.indexOf(V.interval) + 1)] || 5); break;
     case "]": setSlideInterval(INTERVALS[Math.max(0, INTERVALS.indexOf(V.interval) - 1)] || 5); break;
     case "?": openHelp(); break;
@@ -37,4 +38,8 @@ viewer.addEventListener("keydown", (e) => {
   }
   if (handled) { e.preventDefault(); e.stopPropagation(); }
 });
-viewer.addEventListener("keyup", (e) => { if (e.key === " ") e.preventDefault(); });
+// Space and Enter on a focused button or link press it; elsewhere Space is the slideshow's.
+function pressesControl(e) {
+  return (e.key === " " || e.key === "Enter") && e.target !== stage && !!e.target.closest("button, a[href]");
+}
+viewer.addEventListener("keyup", (e) => { if (e.key === " " && !pressesControl(e)) e.preventDefault(); });

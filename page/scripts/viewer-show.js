@@ -4,7 +4,9 @@
 // Uses: V, stage, vimg, syncViewerControls (viewer.js), $ (dom.js), nf (logic/counts.js),
 //   fileUrl (logic/file-urls.js), hashFor (logic/routes.js), state (state.js), found,
 //   foundHash (search.js), fitToStage, updateZoomLabel (viewer-zoom.js), scheduleNext
-//   (slideshow.js), showExtras, showPictureSize (viewer-extras.js).
+//   (slideshow.js), showExtras, showPictureSize (viewer-extras.js), favouritesOn
+//   (favourites-view.js), favouritesHashFor (logic/routes.js), showViewerStar
+//   (viewer-favourite.js).
 
 // how: "push" or "replace" the address with the picture's, or "none" where it names it already.
 function show(i, how) {
@@ -17,7 +19,12 @@ function show(i, how) {
   $("v-name").textContent = item.name;
   $("v-name").title = item.name;
   stage.setAttribute("aria-label", item.name);
+  // Focus stays on the stage while it changes, which screen readers do not read again; an
+  // opening viewer is read as it takes focus, and a running slideshow is left quiet.
+  $("v-said").textContent = V.quiet || V.playing ? "" : item.name + ", " + nf.format(V.index + 1) + " of " + nf.format(n);
+  V.quiet = false;
   showExtras(item);
+  showViewerStar(item);
   $("v-msg").hidden = true;
   $("v-msg-name").textContent = item.name;
   V.nw = V.nh = 0;
@@ -41,6 +48,7 @@ function show(i, how) {
       showPictureSize(item, true);
     } else {
       V.nw = V.nh = 0;
+      stage.setAttribute("aria-label", item.name + ": this picture can't be shown");
       vimg.removeAttribute("src");
       $("v-msg").hidden = false;
       updateZoomLabel();
@@ -63,7 +71,7 @@ function show(i, how) {
   if (V.warm) releasePicture(V.warm);
   V.warm = held.find((im) => im.getAttribute("src") === url);
   if (finished && V.warm) { releasePicture(V.warm); V.warm = null; }
-  const h = found.on ? foundHash(item) : hashFor(state.segs, item.name);
+  const h = favouritesOn() ? favouritesHashFor(item.rel) : found.on ? foundHash(item) : hashFor(state.segs, item.name);
   if (how === "push") location.hash = h;
   else if (how === "replace" && location.hash !== h) location.replace(h);
 }

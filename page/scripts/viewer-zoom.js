@@ -50,4 +50,13 @@ stage.addEventListener("wheel", (e) => {
   const [x, y] = stagePoint(e);
   zoomTo(wheelScale(V.scale, e.deltaY, e.deltaMode), x, y, false);
 }, { passive: false });
-window.addEventListener("resize", () => { if (V.open && V.nw) { const keep = isZoomed(V.scale, V.fit); const s = V.scale; fitToStage(); if (keep) zoomTo(s, 0, 0, false); } });
+// The stage changes size with the window, the info panel and the slideshow: the picture is
+// fitted again, or stays zoomed as far as it was.
+function refit() {
+  if (!V.open || !V.nw) return;
+  const keep = isZoomed(V.scale, V.fit), s = V.scale;
+  fitToStage();
+  if (keep) zoomTo(s, 0, 0, false);
+}
+if (window.ResizeObserver) new ResizeObserver(refit).observe(stage);
+else window.addEventListener("resize", refit);

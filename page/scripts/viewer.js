@@ -8,11 +8,13 @@
 //   filterEl, applyView (sort-filter.js), setDisabled (controls.js), found, foundHash
 //   (search.js), syncFoundViewer, revealFound (search-results.js), showNote, missingNote
 //   (notes.js), barHeight (bar.js), show, releaseAll (viewer-show.js), stopSlideshow
-//   (slideshow.js), hideExtras (viewer-extras.js).
+//   (slideshow.js), hideExtras (viewer-extras.js), favouritesOn, favouriteItems,
+//   syncFavouritesViewer, revealFavourite (favourites-view.js), favouritesHashFor
+//   (logic/routes.js).
 
 const viewer = $("viewer"), stage = $("stage"), vimg = $("v-img");
 const V = {
-  open: false, list: [], index: 0, pushed: false,
+  open: false, list: [], index: 0, pushed: false, quiet: false,
   scale: 1, fit: 1, tx: 0, ty: 0, nw: 0, nh: 0,
   playing: false, timer: 0, shuffle: store.get("shuffle", "0") === "1", deck: [],
   interval: +store.get("interval", "5") || 5, preload: [], warm: null, token: 0,
@@ -25,9 +27,13 @@ $("v-shuffle").setAttribute("aria-pressed", String(V.shuffle));
 function isViewerOpen() { return V.open; }
 // The item the open viewer shows, or null.
 function viewerItem() { return V.open ? V.list[V.index] || null : null; }
-// The list the open viewer steps through has grown (search results come in): its count follows.
-function viewerListGrew(list) {
-  if (V.open && V.list === list) $("v-count").textContent = nf.format(V.index + 1) + " / " + nf.format(list.length);
+// The list the open viewer steps through has changed (a crawl's results come in or go): it
+// stays on item, the picture it showed, and its count follows.
+function viewerListGrew(list, item) {
+  if (!V.open || V.list !== list) return;
+  const i = item ? list.indexOf(item) : -1;
+  V.index = i >= 0 ? i : Math.max(0, Math.min(V.index, list.length - 1));
+  $("v-count").textContent = nf.format(V.index + 1) + " / " + nf.format(list.length);
 }
 
 function onTileClick(e) {
@@ -40,6 +46,7 @@ function onTileClick(e) {
 
 // Opens, or moves to, the picture in the hash; closes the viewer when there is none.
 function syncViewer() {
+  if (favouritesOn()) return syncFavouritesViewer();
   if (found.on) return syncFoundViewer();
   const { segs, view } = parseHash();
   if (state.loadedKey !== keyOf(segs)) return;
@@ -57,9 +64,10 @@ function syncViewer() {
 
 // push: a new history entry, so that Back closes the viewer.
 function openViewer(i, push) {
-  V.list = found.on ? found.images : state.shownImages;
+  V.list = favouritesOn() ? favouriteItems() : found.on ? found.shown : state.shownImages;
   if (!V.open) {
     V.open = true;
+    V.quiet = true;
     V.pushed = push;
     viewer.showModal();
     stage.focus({ preventScroll: true });
@@ -85,8 +93,9 @@ function closeViewer(silent, fromHistory) {
   if (silent) return;
   if (!fromHistory) {
     if (V.pushed && history.length > 1) history.back();
-    else location.replace(found.on ? foundHash(null) : hashFor(state.segs));
+    else location.replace(favouritesOn() ? favouritesHashFor(null) : found.on ? foundHash(null) : hashFor(state.segs));
   }
+  if (favouritesOn()) return revealFavourite(V.list[V.index]);
   if (found.on) return revealFound(V.list[V.index]);
   // Back to the picture that was open, scrolled into view.
   const item = V.list[V.index];

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace gallery {
 
@@ -39,8 +40,9 @@ struct FolderEntry {
 FolderReader open_folder(const std::filesystem::path& folder);
 
 /// Opens the subfolder `name` of `parent`, links followed, without building its path anew.
-/// Throws as `open_folder` does.
-FolderReader open_subfolder(const OpenFolder& parent, NativeText name);
+/// One that cannot be opened, for any of the reasons `open_folder` throws for, gives no reader
+/// and the reason in `failure`: a listing goes on without it.
+FolderReader open_subfolder(const OpenFolder& parent, NativeText name, std::error_code& failure);
 
 /// The next entry in the order the system returns them, "." and ".." left out; nothing once
 /// every entry has been read. Throws std::filesystem::filesystem_error when the read fails.
@@ -50,6 +52,11 @@ std::optional<FolderEntry> next_entry(OpenFolder& folder);
 /// dangling link and one that cannot be looked at are no folder. Asks the system only when the
 /// directory did not say.
 bool is_folder(const OpenFolder& folder, const FolderEntry& entry);
+
+/// Whether a failure to open or read a folder lies with what the process has, not with the
+/// folder: no descriptor or memory to spare. Anything else (no access, gone, no folder any
+/// more, a failing disk) tells of the folder itself.
+bool lacks_resources(const std::error_code& failure);
 
 /// A path's text in the platform's own characters.
 using NativeString = std::filesystem::path::string_type;

@@ -95,14 +95,18 @@ FolderReader open_folder(const std::filesystem::path& folder) {
     return reader_for(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder.native());
 }
 
-FolderReader open_subfolder(const OpenFolder& parent, NativeText name) {
+FolderReader open_subfolder(const OpenFolder& parent, NativeText name, std::error_code& failure) {
     const std::string name_text(name);
+    // Opened beside its parent: the system resolves one name, not the whole path again.
+    const int fd = openat(parent.fd, name_text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        failure.assign(errno, std::generic_category());
+        return nullptr;
+    }
     std::string path = parent.path;
     path += '/';
     path += name_text;
-    // Opened beside its parent: the system resolves one name, not the whole path again.
-    return reader_for(openat(parent.fd, name_text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
-                      std::move(path));
+    return reader_for(fd, std::move(path));
 }
 
 std::optional<FolderEntry> next_entry(OpenFolder& folder) {
@@ -129,6 +133,12 @@ bool is_folder(const OpenFolder& folder, const FolderEntry& entry) {
     // The name is a view into the directory's own record, which ends in a NUL.
     struct stat status;
     return fstatat(folder.fd, entry.name.data(), &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool lacks_resources(const std::error_code& failure) {
+    // Categories are single objects, compared by address.
+    return &failure.category() == &std::generic_category() &&
+           (failure.value() == EMFILE || failure.value() == ENFILE || failure.value() == ENOMEM);
 }
 
 bool joins_like_any_name(NativeText) {

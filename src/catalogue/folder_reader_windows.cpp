@@ -61,8 +61,9 @@ std::wstring verbatim_full_path(const std::filesystem::path& folder) {
     return L"\\\\?\\" + full;
 }
 
-// Reads the first entry of `path`, a verbatim full path, or fails as the folder does.
-FolderReader search_folder(std::wstring path) {
+// Reads the first entry of `path`, a verbatim full path; no reader, and the reason in
+// `failure`, when the folder cannot be read.
+FolderReader search_folder(std::wstring path, DWORD& failure) {
     auto folder = FolderReader(new OpenFolder{std::move(path), INVALID_HANDLE_VALUE, {}, true});
     std::wstring pattern = folder->path;
     if (!is_separator(pattern.back()))
@@ -74,16 +75,16 @@ FolderReader search_folder(std::wstring path) {
                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (folder->search != INVALID_HANDLE_VALUE)
         return folder;
-    const DWORD error = GetLastError();
+    failure = GetLastError();
     // A folder without even "." and "..", as a drive's root can be, is found empty; anything
     // else that has no entries is no folder.
     const DWORD attributes = GetFileAttributesW(folder->path.c_str());
-    if (error == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
+    if (failure == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         folder->pending = false;
         return folder;
     }
-    fail("cannot open the folder", folder->path, error);
+    return nullptr;
 }
 
 std::wstring path_in(const OpenFolder& folder, NativeText name) {
@@ -103,11 +104,20 @@ void FolderCloser::operator()(OpenFolder* folder) const {
 }
 
 FolderReader open_folder(const std::filesystem::path& folder) {
-    return search_folder(verbatim_full_path(folder));
+    std::wstring path = verbatim_full_path(folder);
+    DWORD failure = ERROR_SUCCESS;
+    auto reader = search_folder(path, failure);
+    if (!reader)
+        fail("cannot open the folder", path, failure);
+    return reader;
 }
 
-FolderReader open_subfolder(const OpenFolder& parent, NativeText name) {
-    return search_folder(path_in(parent, name));
+FolderReader open_subfolder(const OpenFolder& parent, NativeText name, std::error_code& failure) {
+    DWORD error = ERROR_SUCCESS;
+    auto reader = search_folder(path_in(parent, name), error);
+    if (!reader)
+        failure.assign(static_cast<int>(error), std::system_category());
+    return reader;
 }
 
 std::optional<FolderEntry> next_entry(OpenFolder& folder) {
@@ -153,6 +163,21 @@ bool is_folder(const OpenFolder& folder, const FolderEntry& entry) {
                               (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     CloseHandle(target);
     return folder_named;
+}
+
+bool lacks_resources(const std::error_code& failure) {
+    // Categories are single objects, compared by address.
+    if (&failure.category() != &std::system_category())
+        return false;
+    switch (static_cast<DWORD>(failure.value())) {
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool joins_like_any_name(NativeText name) {

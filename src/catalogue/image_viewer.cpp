@@ -3,7 +3,9 @@
 #include "catalogue/folder_reader.hpp"
 #include "catalogue/listing_document.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,20 +25,23 @@ namespace fs = std::filesystem;
 #define GALLERY_NATIVE(text) text
 #endif
 
-// Letters are compared case-sensitively. The picture patterns leave out ".JPEG" and ".JPG" on
-// purpose: a file named only so is no picture entry, though it may be a folder's preview.
-constexpr std::array<NativeText, 6> preview_patterns = {
+// What makes a name a picture, and a subfolder's preview: any of these texts anywhere in it,
+// letters compared case-sensitively, so ".Jpg" is none of them. Cameras write upper case.
+constexpr std::array<NativeText, 6> picture_patterns = {
     GALLERY_NATIVE(".jpg"), GALLERY_NATIVE(".PNG"), GALLERY_NATIVE(".JPEG"),
     GALLERY_NATIVE(".JPG"), GALLERY_NATIVE(".png"), GALLERY_NATIVE(".jpeg")};
-constexpr std::array<NativeText, 4> picture_patterns = {
-    GALLERY_NATIVE(".jpg"), GALLERY_NATIVE(".PNG"), GALLERY_NATIVE(".jpeg"),
-    GALLERY_NATIVE(".png")};
+constexpr auto dot = GALLERY_NATIVE('.');
+static_assert(std::ranges::all_of(picture_patterns,
+                                  [](NativeText pattern) { return pattern.front() == dot; }));
 
-template <std::size_t N>
-bool contains_any(NativeText text, const std::array<NativeText, N>& patterns) {
-    for (const auto pattern : patterns)
-        if (text.find(pattern) != NativeText::npos)
-            return true;
+// Every pattern begins with a dot, so only what follows each dot of `text` is compared.
+bool looks_like_picture(NativeText text) {
+    for (auto at = text.find(dot); at != NativeText::npos; at = text.find(dot, at + 1)) {
+        const NativeText rest = text.substr(at);
+        for (const auto pattern : picture_patterns)
+            if (rest.starts_with(pattern))
+                return true;
+    }
     return false;
 }
 
@@ -50,48 +55,105 @@ void join_into(NativeString& joined, NativeText prefix, NativeText folder, Nativ
     }
 }
 
-// Buffers kept from one entry to the next, so that joining a name allocates nothing.
-struct JoinedPaths {
-    NativeString fullpath;
-    NativeString subfolder_prefix;
-    NativeString preview;
+// The full path of an entry and the path of a subfolder's preview, as the document writes
+// them. The folder's part, the same for every entry, is written into JSON once: it ends in an
+// ASCII character (a separator, or the colon of a drive), after which a name's text can be
+// written apart. The buffers stay from one entry to the next, so that a join allocates nothing.
+class EntryPaths {
+public:
+    explicit EntryPaths(const fs::path& folder)
+        : folder_(folder.native()), prefix_(join_prefix(folder)) {
+        append_json_text(written_prefix_, prefix_);
+    }
+
+    NativeText prefix() const { return prefix_; }
+
+    // `plain`: the name needs no escapes.
+    PathText fullpath(NativeText name, bool plain) {
+        if (joins_like_any_name(name))
+            return {written_prefix_, name, plain};
+        join_into(fullpath_, prefix_, folder_, name);
+        return {{}, fullpath_};
+    }
+
+    // The preview `preview_name` of the subfolder `name`, whose full path `fullpath` gave.
+    PathText preview(NativeText name, const PathText& fullpath, NativeText preview_name,
+                     bool plain) {
+        if (joins_like_any_name(preview_name)) {
+            // The full path ends in a name, so the join puts one separator after it.
+            written_subfolder_.assign(fullpath.written);
+            append_json_text(written_subfolder_, fullpath.rest);
+            append_json_text(written_subfolder_, separator);
+            return {written_subfolder_, preview_name, plain};
+        }
+        if (joins_like_any_name(name)) {
+            subfolder_.assign(prefix_);
+            subfolder_.append(name);
+        } else {
+            subfolder_.assign(fullpath.rest); // joined in full already
+        }
+        subfolder_prefix_.assign(subfolder_);
+        subfolder_prefix_.append(separator);
+        join_into(preview_, subfolder_prefix_, subfolder_, preview_name);
+        return {{}, preview_};
+    }
+
+private:
+    static constexpr NativeText separator{&fs::path::preferred_separator, 1};
+    NativeText folder_;
+    NativeString prefix_;
+    std::string written_prefix_;
+    NativeString fullpath_;
+    std::string written_subfolder_;
+    NativeString subfolder_;
+    NativeString subfolder_prefix_;
+    NativeString preview_;
 };
 
-// The name of the first entry of the subfolder `name` whose name looks like a picture, kept at
-// the end of `names`. The first match decides, so reading stops there; an unreadable folder
-// throws.
+// The first name in the subfolder `name` that looks like a picture, appended to `names`, and
+// its size; reading stops there. A subfolder that cannot be opened or read (no access, gone
+// since its parent was read, no folder any more) has no preview, and its parent is listed all
+// the same. What the process lacks to look (descriptors, memory) fails the listing instead:
+// "none" would then be a wrong answer given as a right one.
 std::optional<std::size_t> find_preview(const OpenFolder& parent, NativeText name,
                                         NativeString& names) {
-    const auto subfolder = open_subfolder(parent, name);
-    while (const auto entry = next_entry(*subfolder)) {
-        if (contains_any(entry->name, preview_patterns)) {
-            names.append(entry->name);
-            return entry->name.size();
-        }
+    std::error_code failure;
+    const auto subfolder = open_subfolder(parent, name, failure);
+    if (!subfolder) {
+        if (lacks_resources(failure))
+            throw fs::filesystem_error("cannot open the folder", fs::path(name), failure);
+        return std::nullopt;
+    }
+    try {
+        while (const auto entry = next_entry(*subfolder))
+            if (looks_like_picture(entry->name)) {
+                names.append(entry->name);
+                return entry->name.size();
+            }
+    } catch (const fs::filesystem_error& read_failure) {
+        // Read in part: no name before the failure matched, and what follows is unknown.
+        if (lacks_resources(read_failure.code()))
+            throw;
     }
     return std::nullopt;
 }
 
 // One entry of the folder as read, before any of the document is written: its name (and its
-// preview's) are spans of one shared buffer of names.
+// preview's, which follows it) are spans of one shared buffer of names.
 struct ReadEntry {
-    std::size_t name_start;
-    std::size_t name_size;
-    bool folder;
-    bool picture;
-    std::optional<std::size_t> preview_size; // the preview's name follows the entry's own
+    std::size_t name_start = 0;
+    std::uint32_t name_size = 0;
+    std::uint32_t preview_size = 0; // no name is empty: 0 for no preview
+    bool folder = false;
+    bool picture = false;
+    // The name, and the preview's, need no escapes: most names are so, and are then copied.
+    bool plain_name = false;
+    bool plain_preview = false;
 };
 
-// The fewest bytes an entry can take in the document: every character written as itself.
-// Escapes only add to it, so a document whose entries pass the limit by this count is too
-// large for certain.
-std::size_t least_entry_size(std::string_view type, std::size_t quoted_path, std::size_t name,
-                             std::size_t fullpath, std::optional<std::size_t> preview) {
-    constexpr std::size_t members =
-        std::string_view(R"(, {"type": "", "name": , "path": )").size() +
-        std::string_view(R"(, "fullpath": , "preview": })").size();
-    return members + type.size() + (name + 2) + quoted_path + (fullpath + 2) +
-           (preview ? *preview + 2 : std::string_view(R"("none")").size());
+[[noreturn]] void fail_as_too_large(std::size_t size_limit) {
+    throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
+                            " bytes");
 }
 
 } // namespace
@@ -99,97 +161,80 @@ std::size_t least_entry_size(std::string_view type, std::size_t quoted_path, std
 std::string listing_document(const fs::path& folder, std::size_t size_limit) {
     std::string quoted_path;
     append_json_string(quoted_path, folder.native());
-    const NativeString prefix = join_prefix(folder);
-    JoinedPaths paths;
-
-    // First the folder is read whole, subfolders' previews included, so that the document
-    // can be given its size at once: it then grows without copies, and one that would pass
-    // the limit fails before it is built.
-    NativeString names;
-    std::vector<ReadEntry> entries;
-    std::size_t least_size = 2;
+    EntryPaths paths(folder);
     // No pattern holds a separator or a drive's colon, with which the prefix ends, so a match
     // lies in the prefix or in the name: the prefix, the same for every entry, is tested once.
-    const bool prefix_looks_like_picture = contains_any(NativeText(prefix), picture_patterns);
+    const bool prefix_looks_like_picture = looks_like_picture(paths.prefix());
+
+    // First the folder is read whole, subfolders' previews included, and the document's exact
+    // size worked out: it is then written into one buffer of that size, and one that would
+    // pass the limit fails before it is built.
+    NativeString names;
+    std::vector<ReadEntry> entries;
+    std::size_t entry_count = 0;
+    std::size_t entry_sizes = 0;
+    const auto add_entry = [&](std::size_t size) {
+        ++entry_count;
+        entry_sizes += size;
+        if (document_size(entry_count, entry_sizes) > size_limit)
+            fail_as_too_large(size_limit);
+    };
     const auto reader = open_folder(folder);
     while (const auto entry = next_entry(*reader)) {
-        ReadEntry read{names.size(), entry->name.size(), false, false, std::nullopt};
-        names.append(entry->name);
-        std::size_t fullpath_size = prefix.size() + entry->name.size();
+        const NativeText name = entry->name;
+        const std::size_t name_size = json_text_size(name);
+        ReadEntry read{.name_start = names.size(),
+                       .name_size = static_cast<std::uint32_t>(name.size()),
+                       .plain_name = name_size == name.size()};
+        names.append(name);
+        const bool joins_plainly = joins_like_any_name(name);
+        const PathText fullpath = paths.fullpath(name, read.plain_name);
+        const std::size_t fullpath_size =
+            joins_plainly ? fullpath.written.size() + name_size : written_size(fullpath);
         // Tested on the full path, folders included: a folder named like a picture gives an
         // image entry too, and so does every entry of a folder named like one.
-        if (joins_like_any_name(entry->name)) {
-            read.picture = prefix_looks_like_picture || contains_any(entry->name, picture_patterns);
-        } else {
-            join_into(paths.fullpath, prefix, folder.native(), entry->name);
-            fullpath_size = paths.fullpath.size();
-            read.picture = contains_any(paths.fullpath, picture_patterns);
-        }
+        read.picture = joins_plainly ? prefix_looks_like_picture || looks_like_picture(name)
+                                     : looks_like_picture(fullpath.rest);
         if (is_folder(*reader, *entry)) {
             read.folder = true;
-            read.preview_size = find_preview(*reader, entry->name, names);
-            std::optional<std::size_t> least_preview;
-            if (read.preview_size) {
-                const NativeText preview_name =
-                    NativeText(names).substr(names.size() - *read.preview_size);
-                // A name that joins by other rules may make a shorter path: counted as empty.
-                least_preview =
-                    joins_like_any_name(preview_name) ? fullpath_size + 1 + *read.preview_size : 0;
+            std::optional<std::size_t> preview_size;
+            if (const auto preview = find_preview(*reader, name, names)) {
+                read.preview_size = static_cast<std::uint32_t>(*preview);
+                const NativeText preview_name = NativeText(names).substr(names.size() - *preview);
+                read.plain_preview = json_text_size(preview_name) == preview_name.size();
+                preview_size =
+                    written_size(paths.preview(name, fullpath, preview_name, read.plain_preview));
             }
-            least_size += least_entry_size("folder", quoted_path.size(), read.name_size,
-                                           fullpath_size, least_preview);
+            add_entry(
+                entry_size("folder", name_size, quoted_path.size(), fullpath_size, preview_size));
         }
         if (read.picture)
-            least_size += least_entry_size("image", quoted_path.size(), read.name_size,
-                                           fullpath_size, std::nullopt);
-        if (least_size > size_limit + 2)
-            throw std::length_error("the listing document would pass " +
-                                    std::to_string(size_limit) + " bytes");
+            add_entry(
+                entry_size("image", name_size, quoted_path.size(), fullpath_size, std::nullopt));
         entries.push_back(read);
     }
 
-    // The folder's part of every path is written into JSON once. It ends in an ASCII character
-    // (a separator, or the colon of a drive), after which a name's text can be written apart.
-    std::string written_prefix;
-    append_json_text(written_prefix, prefix);
-    std::string written_subfolder;
-    const NativeText separator(&fs::path::preferred_separator, 1);
-
     std::string document;
-    document.reserve(least_size);
+    document.reserve(document_size(entry_count, entry_sizes));
     open_listing(document);
     const NativeText all_names = names;
     for (const auto& read : entries) {
         const NativeText name = all_names.substr(read.name_start, read.name_size);
-        const bool joins_plainly = joins_like_any_name(name);
-        if (!joins_plainly)
-            join_into(paths.fullpath, prefix, folder.native(), name);
-        const PathText fullpath =
-            joins_plainly ? PathText{written_prefix, name} : PathText{{}, paths.fullpath};
+        const PathText written_name{{}, name, read.plain_name};
+        const PathText fullpath = paths.fullpath(name, read.plain_name);
         if (read.folder) {
             std::optional<PathText> preview;
-            if (read.preview_size) {
-                const NativeText preview_name =
-                    all_names.substr(read.name_start + read.name_size, *read.preview_size);
-                if (joins_like_any_name(preview_name)) {
-                    // The full path ends in a name, so the join puts one separator after it.
-                    written_subfolder.assign(fullpath.written);
-                    append_json_text(written_subfolder, fullpath.rest);
-                    append_json_text(written_subfolder, separator);
-                    preview = PathText{written_subfolder, preview_name};
-                } else {
-                    if (joins_plainly) // else joined above, and `fullpath` is a view of it
-                        join_into(paths.fullpath, prefix, folder.native(), name);
-                    paths.subfolder_prefix.assign(paths.fullpath);
-                    paths.subfolder_prefix.push_back(fs::path::preferred_separator);
-                    join_into(paths.preview, paths.subfolder_prefix, paths.fullpath, preview_name);
-                    preview = PathText{{}, paths.preview};
-                }
-            }
-            append_entry(document, "folder", name, quoted_path, fullpath, preview, size_limit);
+            if (read.preview_size)
+                preview = paths.preview(
+                    name, fullpath,
+                    all_names.substr(read.name_start + read.name_size, read.preview_size),
+                    read.plain_preview);
+            append_entry(document, "folder", written_name, quoted_path, fullpath, preview,
+                         size_limit);
         }
         if (read.picture)
-            append_entry(document, "image", name, quoted_path, fullpath, std::nullopt, size_limit);
+            append_entry(document, "image", written_name, quoted_path, fullpath, std::nullopt,
+                         size_limit);
     }
     close_listing(document, size_limit);
     return document;

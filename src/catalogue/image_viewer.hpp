@@ -10,8 +10,8 @@ namespace gallery {
 /// request path repeated in every entry must not make the service hold gigabytes.
 inline constexpr std::size_t document_size_limit = 256 * 1024 * 1024;
 
-/// The listing document of `folder`. Throws std::length_error, having built no more than
-/// about `size_limit` bytes, when the document would grow past `size_limit`.
+/// The listing document of `folder`. Throws std::length_error, before any of it is written,
+/// when the document would grow past `size_limit`.
 std::string listing_document(const std::filesystem::path& folder, std::size_t size_limit);
 
 /// Lists one folder as the listing document: each subfolder with a preview picture found
@@ -23,10 +23,11 @@ public:
 
     explicit ImageViewer(std::filesystem::path path) : PATH(std::move(path)) {}
 
-    /// Scans PATH afresh and returns the whole listing document. Throws
-    /// std::filesystem::filesystem_error when PATH or one of its subfolders cannot be listed,
-    /// and std::length_error when the document would pass `document_size_limit`; there is never
-    /// a partial listing.
+    /// Scans PATH afresh and returns the whole listing document. A subfolder that cannot be
+    /// read has the preview "none". Throws std::filesystem::filesystem_error when PATH itself
+    /// cannot be listed (or the process lacks the descriptors or memory to look into a
+    /// subfolder), and std::length_error when the document would pass `document_size_limit`;
+    /// there is never a partial listing.
     std::string get() const;
 };
 

@@ -11,23 +11,36 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-void append_unit_escape(std::string& out, std::uint32_t unit) {
+// Where escaped text goes: into a string, or only counted. Sizing and writing run the same
+// code, so a document sized beforehand is written to exactly that size.
+struct Writer {
+    std::string& out;
+    void put(char c) { out += c; }
+    void put(const char* text, std::size_t size) { out.append(text, size); }
+};
+struct Counter {
+    std::size_t size = 0;
+    void put(char) { ++size; }
+    void put(const char*, std::size_t count) { size += count; }
+};
+
+template <typename Out> void put_unit_escape(Out& out, std::uint32_t unit) {
     const char escape[6] = {'\\',
                             'u',
                             hex_digits[(unit >> 12) & 0xf],
                             hex_digits[(unit >> 8) & 0xf],
                             hex_digits[(unit >> 4) & 0xf],
                             hex_digits[unit & 0xf]};
-    out.append(escape, sizeof escape);
+    out.put(escape, sizeof escape);
 }
 
-void append_code_point(std::string& out, std::uint32_t code_point) {
+template <typename Out> void put_code_point(Out& out, std::uint32_t code_point) {
     if (code_point > 0xffff) {
         code_point -= 0x10000;
-        append_unit_escape(out, 0xd800 + (code_point >> 10));
-        append_unit_escape(out, 0xdc00 + (code_point & 0x3ff));
+        put_unit_escape(out, 0xd800 + (code_point >> 10));
+        put_unit_escape(out, 0xdc00 + (code_point & 0x3ff));
     } else {
-        append_unit_escape(out, code_point);
+        put_unit_escape(out, code_point);
     }
 }
 
@@ -36,33 +49,37 @@ constexpr bool is_plain(std::uint32_t c) {
     return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
 }
 
-// Appends the escape of an ASCII character that is not plain.
-void append_ascii_escape(std::string& out, char c) {
+// The same for every byte, looked up: most names are nothing else, and are scanned byte by byte.
+constexpr auto plain_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::uint32_t c = 0; c < plain.size(); ++c)
+        plain[c] = is_plain(c);
+    return plain;
+}();
+
+// Writes the escape of an ASCII character that is not plain.
+template <typename Out> void put_ascii_escape(Out& out, char c) {
+    const auto short_escape = [&](char letter) {
+        const char escape[2] = {'\\', letter};
+        out.put(escape, sizeof escape);
+    };
     switch (c) {
     case '"':
-        out += "\\\"";
-        break;
+        return short_escape('"');
     case '\\':
-        out += "\\\\";
-        break;
+        return short_escape('\\');
     case '\b':
-        out += "\\b";
-        break;
+        return short_escape('b');
     case '\f':
-        out += "\\f";
-        break;
+        return short_escape('f');
     case '\n':
-        out += "\\n";
-        break;
+        return short_escape('n');
     case '\r':
-        out += "\\r";
-        break;
+        return short_escape('r');
     case '\t':
-        out += "\\t";
-        break;
+        return short_escape('t');
     default:
-        append_unit_escape(out, static_cast<unsigned char>(c));
-        break;
+        return put_unit_escape(out, static_cast<unsigned char>(c));
     }
 }
 
@@ -103,51 +120,72 @@ std::size_t decode_utf8(std::string_view s, std::uint32_t& code_point) {
     return length;
 }
 
-template <typename Unit>
-void append_utf16_text(std::string& out, std::basic_string_view<Unit> text) {
+template <typename Out, typename Unit>
+void put_utf16_text(Out& out, std::basic_string_view<Unit> text) {
     for (const Unit unit : text) {
         const auto value = static_cast<std::uint32_t>(unit) & 0xffff;
         if (is_plain(value))
-            out += static_cast<char>(value);
+            out.put(static_cast<char>(value));
         else if (value < 0x80)
-            append_ascii_escape(out, static_cast<char>(value));
+            put_ascii_escape(out, static_cast<char>(value));
         else
-            append_unit_escape(out, value);
+            put_unit_escape(out, value);
     }
 }
 
-void append_utf8_text(std::string& out, std::string_view text) {
+template <typename Out> void put_utf8_text(Out& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         // Runs of plain characters are copied whole: most names are nothing else.
         std::size_t run = i;
-        while (run < text.size() && is_plain(static_cast<unsigned char>(text[run])))
+        while (run < text.size() && plain_bytes[static_cast<unsigned char>(text[run])])
             ++run;
-        out.append(text.data() + i, run - i);
+        out.put(text.data() + i, run - i);
         i = run;
         if (i == text.size())
             break;
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            append_ascii_escape(out, text[i]);
+            put_ascii_escape(out, text[i]);
             ++i;
             continue;
         }
         std::uint32_t code_point = 0;
         if (const auto length = decode_utf8(text.substr(i), code_point)) {
-            append_code_point(out, code_point);
+            put_code_point(out, code_point);
             i += length;
         } else {
-            append_unit_escape(out, 0xdc00 + byte);
+            put_unit_escape(out, 0xdc00 + byte);
             ++i;
         }
     }
 }
 
+template <typename Out> void put_json_text(Out& out, NativeText text) {
+#ifdef _WIN32
+    put_utf16_text(out, text);
+#else
+    put_utf8_text(out, text);
+#endif
+}
+
+// Text that needs no escapes, as it stands.
+void append_plain(std::string& out, NativeText text) {
+#ifdef _WIN32
+    for (const auto unit : text)
+        out += static_cast<char>(unit);
+#else
+    out += text;
+#endif
+}
+
 void append_path(std::string& out, const PathText& path) {
     out += '"';
     out += path.written;
-    append_json_text(out, path.rest);
+    if (path.plain)
+        append_plain(out, path.rest);
+    else
+        append_json_text(out, path.rest);
     out += '"';
 }
 
@@ -157,67 +195,101 @@ void check_size(const std::string& document, std::size_t size_limit) {
                                 " bytes");
 }
 
+// The text of an entry around its values, shared by the writer and the sizing.
+constexpr std::string_view between_entries = ", ";
+constexpr std::string_view before_type = R"({"type": ")";
+constexpr std::string_view before_name = R"(", "name": )";
+constexpr std::string_view before_path = R"(, "path": )";
+constexpr std::string_view before_fullpath = R"(, "fullpath": )";
+constexpr std::string_view before_preview = R"(, "preview": )";
+constexpr std::string_view no_preview = R"("none")";
+constexpr std::string_view after_entry = "}";
+
 } // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
+    Writer writer{out};
     out += '"';
-    append_utf8_text(out, text);
+    put_utf8_text(writer, text);
     out += '"';
 }
 
 void append_json_string(std::string& out, std::u16string_view text) {
+    Writer writer{out};
     out += '"';
-    append_utf16_text(out, text);
+    put_utf16_text(writer, text);
     out += '"';
 }
 
 #ifdef _WIN32
 void append_json_string(std::string& out, std::wstring_view text) {
+    Writer writer{out};
     out += '"';
-    append_utf16_text(out, text);
+    put_utf16_text(writer, text);
     out += '"';
 }
 #endif
 
 void append_json_text(std::string& out, NativeText text) {
-#ifdef _WIN32
-    append_utf16_text(out, text);
-#else
-    append_utf8_text(out, text);
-#endif
+    Writer writer{out};
+    put_json_text(writer, text);
+}
+
+std::size_t json_text_size(NativeText text) {
+    Counter counter;
+    put_json_text(counter, text);
+    return counter.size;
+}
+
+std::size_t written_size(const PathText& path) {
+    return path.written.size() + (path.plain ? path.rest.size() : json_text_size(path.rest));
 }
 
 void open_listing(std::string& document) {
     document += '[';
 }
 
-void append_entry(std::string& document, std::string_view type, NativeText name,
+void append_entry(std::string& document, std::string_view type, const PathText& name,
                   std::string_view quoted_path, const PathText& fullpath,
                   const std::optional<PathText>& preview, std::size_t size_limit) {
     if (document.size() > 1)
-        document += ", ";
-    document += "{\"type\": \"";
+        document += between_entries;
+    document += before_type;
     document += type;
-    document += "\", \"name\": ";
-    append_json_string(document, name);
-    document += ", \"path\": ";
+    document += before_name;
+    append_path(document, name);
+    document += before_path;
     document += quoted_path;
-    document += ", \"fullpath\": ";
+    document += before_fullpath;
     append_path(document, fullpath);
-    document += ", \"preview\": ";
+    document += before_preview;
     if (preview)
         append_path(document, *preview);
     else
-        document += "\"none\"";
-    document += '}';
+        document += no_preview;
+    document += after_entry;
     // Checked as each entry is added, so that building stops once past the limit.
     check_size(document, size_limit);
+}
+
+std::size_t entry_size(std::string_view type, std::size_t name, std::size_t quoted_path,
+                       std::size_t fullpath, std::optional<std::size_t> preview) {
+    constexpr std::size_t text = before_type.size() + before_name.size() + before_path.size() +
+                                 before_fullpath.size() + before_preview.size() +
+                                 after_entry.size();
+    // A name and a path stand in quotes; "none" is written with its own.
+    return text + type.size() + (name + 2) + quoted_path + (fullpath + 2) +
+           (preview ? *preview + 2 : no_preview.size());
+}
+
+std::size_t document_size(std::size_t entries, std::size_t entry_sizes) {
+    return 2 + entry_sizes + (entries > 1 ? (entries - 1) * between_entries.size() : 0);
 }
 
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
                   std::optional<NativeText> preview, std::size_t size_limit) {
-    append_entry(document, type, name, quoted_path, PathText{{}, fullpath},
+    append_entry(document, type, PathText{{}, name}, quoted_path, PathText{{}, fullpath},
                  preview ? std::optional(PathText{{}, *preview}) : std::nullopt, size_limit);
 }
 

@@ -28,13 +28,21 @@ void append_json_string(std::string& out, std::wstring_view text);
 /// or after an ASCII character reads the same written in its two parts as written whole.
 void append_json_text(std::string& out, NativeText text);
 
-/// A path as the document writes it: `written`, text already written as the inside of a JSON
-/// string, followed by `rest`, still to be written. A folder's part, the same for every entry,
-/// is then written once.
+/// The number of bytes `append_json_text` writes for `text`.
+std::size_t json_text_size(NativeText text);
+
+/// A path (or a name) as the document writes it: `written`, text already written as the inside
+/// of a JSON string, followed by `rest`, still to be written. A folder's part, the same for every
+/// entry, is then written once. `plain` says that `rest` is known to need no escapes, so that it
+/// is copied without being looked at again.
 struct PathText {
     std::string_view written;
     NativeText rest;
+    bool plain = false;
 };
+
+/// The size of `path` as the document writes it, inside its quotes.
+std::size_t written_size(const PathText& path);
 
 /// Starts a listing document in `document`.
 void open_listing(std::string& document);
@@ -45,11 +53,20 @@ void open_listing(std::string& document);
 void append_entry(std::string& document, std::string_view type, NativeText name,
                   std::string_view quoted_path, NativeText fullpath,
                   std::optional<NativeText> preview, std::size_t size_limit);
-void append_entry(std::string& document, std::string_view type, NativeText name,
+void append_entry(std::string& document, std::string_view type, const PathText& name,
                   std::string_view quoted_path, const PathText& fullpath,
                   const std::optional<PathText>& preview, std::size_t size_limit);
 
 /// Ends the listing document; throws as `append_entry` does.
 void close_listing(std::string& document, std::size_t size_limit);
+
+/// The bytes `append_entry` writes for one entry, less the separator before every entry but the
+/// first, given the written sizes of its texts: `name`, `fullpath` and `preview` inside their
+/// quotes, `quoted_path` whole.
+std::size_t entry_size(std::string_view type, std::size_t name, std::size_t quoted_path,
+                       std::size_t fullpath, std::optional<std::size_t> preview);
+
+/// The size of a whole document of `entries` entries whose `entry_size`s add up to `entry_sizes`.
+std::size_t document_size(std::size_t entries, std::size_t entry_sizes);
 
 } // namespace gallery

@@ -14,7 +14,8 @@ from listing_model import expected_document
 
 def make_tree(desktop):
     for relative in ["Holiday/Day1/IMG_1.JPG", "Holiday/Day1/notes.txt", "Holiday/beach.jpg",
-                     "Holiday/notes.txt", "Holiday/IMG_2.JPG", "Holiday/album.jpg/x.png",
+                     "Holiday/notes.txt", "Holiday/IMG_2.JPG", "Holiday/IMG_3.JPEG",
+                     "Holiday/Mixed.Jpg", "Holiday/album.jpg/x.png",
                      "Holiday/\u00c4rger/caf\u00e9.png", "Work/report.png", "top.png"]:
         path = desktop / relative
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -43,7 +44,9 @@ def test_replies_with_the_exact_listing_document(gallery, desktop):
     assert [e["type"] for e in by_name["album.jpg"]] == ["folder", "image"]
     assert by_name["Day1"][0]["preview"] == d + "/Holiday/Day1/IMG_1.JPG"
     assert by_name["Empty"][0]["preview"] == "none"
-    assert "IMG_2.JPG" not in by_name and "notes.txt" not in by_name
+    # Camera files are pictures; a mixed-case extension is none.
+    assert [e["type"] for e in by_name["IMG_2.JPG"] + by_name["IMG_3.JPEG"]] == ["image", "image"]
+    assert "Mixed.Jpg" not in by_name and "notes.txt" not in by_name
     assert "raw\udcff.png" in by_name
     desktop_listing = json.loads(listing("gallery:"))
     assert {e["path"] for e in desktop_listing} == {d + "/"}
@@ -136,22 +139,40 @@ def test_silent_and_vanishing_peers_hold_up_nobody(gallery, desktop):
     assert listing("gallery:Work") == outcome.reply
 
 
-def test_an_unreadable_subfolder_fails_the_whole_listing(start, tmp_path):
+def test_an_unreadable_subfolder_has_no_preview_and_its_folder_is_listed(start, tmp_path):
     # Root reads every folder, so the program runs as an unprivileged user here.
     base = tmp_path / "shared"
     desktop = base / "profile" / "Desktop"
-    (desktop / "Holiday" / "Locked").mkdir(parents=True)
-    (desktop / "Holiday" / "Open").mkdir()
-    (desktop / "Holiday" / "Open" / "a.png").write_bytes(b"x")
+    holiday = desktop / "Holiday"
+    for relative in ["Locked/a.png", "Locked.jpg/b.png", "Open/a.png", "NamesOnly/c.png",
+                     "IMG_1.JPG"]:
+        (holiday / relative).parent.mkdir(parents=True, exist_ok=True)
+        (holiday / relative).write_bytes(b"x")
+    (holiday / "Linked").symlink_to(holiday / "Locked")
+    (desktop / "Private").mkdir()
     for folder in [tmp_path.parent.parent, tmp_path.parent, tmp_path, base, base / "profile",
-                   desktop, desktop / "Holiday", desktop / "Holiday" / "Open"]:
+                   desktop, holiday, holiday / "Open"]:
         folder.chmod(0o755)
-    (desktop / "Holiday" / "Locked").chmod(0o000)
+    # Without read permission the names cannot be read; without the right to go in they can.
+    for folder, mode in [(holiday / "Locked", 0o000), (holiday / "Locked.jpg", 0o311),
+                         (desktop / "Private", 0o000), (holiday / "NamesOnly", 0o444)]:
+        folder.chmod(mode)
     server = start(base_env(USERPROFILE=str(base / "profile")), cwd=base, user=65534)
-    assert_no_reply("gallery:Holiday")
-    assert_no_reply("gallery:Holiday/Locked")
-    assert json.loads(listing("gallery:Holiday/Open"))[0]["name"] == "a.png"
-    assert server.stdout() == b"gallery:Holiday\ngallery:Holiday/Locked\ngallery:Holiday/Open\n"
+    locked = {str(holiday / "Locked"), str(holiday / "Locked.jpg"), str(holiday / "Linked"),
+              str(desktop / "Private")}
+    reply = listing("gallery:Holiday")
+    assert reply == expected_document(str(holiday), unreadable=locked)
+    previews = {e["name"]: e["preview"] for e in json.loads(reply) if e["type"] == "folder"}
+    assert previews == {"Locked": "none", "Locked.jpg": "none", "Linked": "none",
+                        "Open": str(holiday / "Open" / "a.png"),
+                        "NamesOnly": str(holiday / "NamesOnly" / "c.png")}
+    assert listing("gallery:") == expected_document(str(desktop) + "/", unreadable=locked)
+    # The folder asked for is listed whole or not at all.
+    for message in ["gallery:Holiday/Locked", "gallery:Holiday/Linked", "gallery:Private"]:
+        assert_no_reply(message)
+    assert server.stdout() == b"".join(m.encode() + b"\n" for m in [
+        "gallery:Holiday", "gallery:", "gallery:Holiday/Locked", "gallery:Holiday/Linked",
+        "gallery:Private"])
 
 
 def test_empty_profile_lists_desktop_beneath_the_working_directory(start, tmp_path):

@@ -1,16 +1,20 @@
 """Running out of file descriptors, and a folder that changes while it is listed."""
 
 import asyncio
-import json
+import os
 import shlex
 import socket
-import subprocess
-import sys
 import time
+
+import pytest
 
 from conftest import PORT, assert_no_reply, base_env, exchange_async, listing, server_command
 from listing_model import expected_document
-from peers import cpu_seconds, open_descriptors
+from churn import assert_whole_listing, churning, requests_for
+from peers import cpu_seconds, open_descriptors, resident_kib
+
+# AddressSanitizer keeps freed memory aside and adds shadow memory: no measure of the program's.
+SANITIZED = os.environ.get("GALLERY_SANITIZED") == "1"
 
 
 def test_running_out_of_descriptors_neither_ends_nor_spins_the_service(
@@ -54,65 +58,20 @@ def test_running_out_of_descriptors_neither_ends_nor_spins_the_service(
     assert listing("gallery:Work") == expected
 
 
-# Adds, removes and renames pictures and subfolders of one folder as fast as it can, until
-# it is stopped or its time is up.
-CHURN = r"""
-import os, shutil, sys, time
-folder, deadline = sys.argv[1], time.monotonic() + float(sys.argv[2])
-i = 0
-while time.monotonic() < deadline:
-    i += 1
-    album = os.path.join(folder, f"album{i % 7}")
-    os.makedirs(album, exist_ok=True)
-    open(os.path.join(album, f"p{i % 5}.jpg"), "w").close()
-    open(os.path.join(folder, f"pic{i % 13}.png"), "w").close()
-    shutil.rmtree(os.path.join(folder, f"album{(i + 3) % 7}"), ignore_errors=True)
-    try:
-        os.remove(os.path.join(folder, f"pic{(i + 6) % 13}.png"))
-        os.rename(os.path.join(folder, f"pic{(i + 1) % 13}.png"),
-                  os.path.join(folder, f"moved{i % 3}.png"))
-    except FileNotFoundError:
-        pass
-"""
-
-ENTRY_MEMBERS = {"type", "name", "path", "fullpath", "preview"}
-
-
-def test_a_folder_churned_while_it_is_listed_gives_whole_documents_or_none(gallery, desktop):
+def test_subfolders_coming_and_going_while_listed_leave_no_request_unanswered(gallery, desktop):
+    """A subfolder gone by the time its preview is looked for has none, and every request
+    gets its listing: of the changing folder, and of the Desktop that holds it."""
     folder = desktop / "Churn"
     folder.mkdir()
-    churn = subprocess.Popen([sys.executable, "-c", CHURN, str(folder), "60"])
-    try:
-        time.sleep(0.2)
-
-        async def fifty_requests():
-            outcomes = []
-            for _ in range(10):
-                outcomes += await asyncio.gather(
-                    *(exchange_async("gallery:Churn", timeout=10) for _ in range(5)))
-            return outcomes
-
-        outcomes = asyncio.run(fifty_requests())
-        assert churn.poll() is None, "the folder stopped changing before the requests ended"
-    finally:
-        churn.terminate()
-        churn.wait()
-
-    whole = 0
-    for outcome in outcomes:
+    with churning(folder):
+        outcomes = asyncio.run(requests_for(4, ["gallery:Churn"] * 4 + ["gallery:"]))
+    unanswered = [message for message, outcome in outcomes if outcome.reply is None]
+    assert not unanswered, f"{len(unanswered)} of {len(outcomes)} requests got no reply"
+    assert len(outcomes) >= 50
+    for message, outcome in outcomes:
         assert outcome.close_code == 1000
-        if outcome.reply is None:
-            continue  # a subfolder vanished while it was read: no reply at all
-        entries = json.loads(outcome.reply)
-        assert isinstance(entries, list)
-        for entry in entries:
-            assert set(entry) == ENTRY_MEMBERS
-            assert entry["type"] in ("folder", "image")
-            assert entry["path"] == str(folder)
-            assert entry["fullpath"] == f"{folder}/{entry['name']}"
-        whole += 1
-    assert whole > 0, "no listing was ever made while the folder changed"
-    assert gallery.stdout() == b"gallery:Churn\n" * 50
+        listed = str(desktop) + ("/Churn" if message.endswith("Churn") else "/")
+        assert_whole_listing(outcome.reply, listed, "/")
     assert listing("gallery:Churn") == expected_document(str(folder))
 
 
@@ -170,3 +129,23 @@ def test_a_document_past_256_mib_fails_whole_and_the_service_goes_on(gallery, de
     assert gallery.stdout() == message.encode() + b"\n" + b"gallery:Big\n"
     print(f"peak memory of the service: {peak_memory_kib(gallery.process.pid) // 1024} MiB "
           f"(document limit {DOCUMENT_LIMIT // (1024 * 1024)} MiB)")
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizers' own memory hides the program's")
+def test_names_that_escape_heavily_make_a_document_built_in_about_its_own_size(gallery, desktop):
+    """A byte that is no UTF-8 takes six in the document (\\udcXX), so these names take six
+    times their size there. The document is still built in one buffer of its size, not grown
+    while it is written and copied, old and new buffer held at once."""
+    folder = os.fsencode(desktop / "Escapes")
+    os.mkdir(folder)
+    names = [b"%05d" % i + b"\xff" * 240 + b".png" for i in range(20000)]
+    for name in names:
+        open(folder + b"/" + name, "wb").close()
+    pid = gallery.process.pid
+    before = resident_kib(pid) * 1024
+    reply = listing("gallery:Escapes")
+    growth = peak_memory_kib(pid) * 1024 - before
+    assert reply.count('"name": "') == len(names) and len(reply) > 50 * 1024 * 1024
+    print(f"document {len(reply) // 1024} KiB, peak memory growth {growth // 1024} KiB")
+    # The names as read are kept until the document is written: a twelfth of it here.
+    assert growth <= len(reply) + sum(map(len, names)) + 8 * 1024 * 1024

@@ -4,6 +4,7 @@ Run by CTest in the cross-built tree, which points GALLERY_COMMAND at run_under_
 GALLERY_WINE_LAUNCHER at the helper that hands USERPROFILE through Wine. Wine maps drive Z: to
 the Linux root, so the fixture folder /tmp/x is Z:\\tmp\\x to the program."""
 
+import asyncio
 import json
 import os
 import shlex
@@ -13,6 +14,7 @@ import time
 
 import pytest
 
+from churn import assert_whole_listing, churning, requests_for
 from conftest import assert_no_reply, base_env, exchange, listing, port_accepts, port_held
 from listing_model import expected_document
 
@@ -32,9 +34,10 @@ def ntfs_order(names):
     return sorted(names, key=lambda name: name.upper().encode("utf-16-be"))
 
 
-def expected(path):
+def expected(path, unreadable=()):
     """The listing document of `path`, written as the program writes it: Windows form."""
-    return expected_document(path, sep="\\", local=linux_path, order=ntfs_order)
+    return expected_document(path, sep="\\", local=linux_path, order=ntfs_order,
+                             unreadable=unreadable)
 
 
 @pytest.fixture(scope="session", autouse=True)
@@ -172,6 +175,52 @@ def test_dotdot_after_a_link_is_collapsed_as_text_before_the_link_is_followed(
     assert listing("gallery:albums\\..\\albums") == expected(d + "\\albums\\..\\albums")
     names = {entry["name"] for entry in json.loads(listing("gallery:albums\\.."))}
     assert "top.png" in names and "secrets" not in names
+
+
+def test_a_subfolder_access_is_denied_to_has_no_preview(start, tmp_path):
+    """Wine reads a folder as the Linux user it runs as, and answers ERROR_ACCESS_DENIED where
+    Linux says permission denied. Root reads every folder, so here Wine runs as an
+    unprivileged user, in a Wine prefix of that user's own."""
+    base = tmp_path / "shared"
+    desktop = base / "profile" / "Desktop"
+    holiday = desktop / "Holiday"
+    for relative in ["Locked/a.png", "Locked.jpg/b.png", "Open/a.png", "IMG_1.JPG"]:
+        (holiday / relative).parent.mkdir(parents=True, exist_ok=True)
+        (holiday / relative).write_bytes(b"x")
+    for folder in [tmp_path.parent.parent, tmp_path.parent, tmp_path, base, base / "profile",
+                   desktop, holiday, holiday / "Open"]:
+        folder.chmod(0o755)
+    for folder in [holiday / "Locked", holiday / "Locked.jpg"]:
+        folder.chmod(0o000)
+    # The user's own home and temporary folder, where run_under_wine.sh makes the prefix.
+    home = tmp_path / "home"
+    home.mkdir()
+    os.chown(home, 65534, 65534)
+    env = base_env(USERPROFILE=windows_path(base / "profile"), HOME=str(home), TMPDIR=str(home))
+    env.pop("WINEPREFIX", None)
+    server = start(env, cwd=base, user=65534)
+    h = windows_path(holiday)
+    reply = listing("gallery:Holiday")
+    assert reply == expected(h, unreadable={str(holiday / "Locked"), str(holiday / "Locked.jpg")})
+    previews = {e["name"]: e["preview"] for e in json.loads(reply) if e["type"] == "folder"}
+    assert previews == {"Locked": "none", "Locked.jpg": "none", "Open": h + "\\Open\\a.png"}
+    # The folder asked for is listed whole or not at all.
+    assert_no_reply("gallery:Holiday\\Locked")
+    assert server.stdout() == b"gallery:Holiday\r\ngallery:Holiday\\Locked\r\n"
+
+
+def test_subfolders_coming_and_going_while_listed_leave_no_request_unanswered(
+        gallery_exe, windows_desktop):
+    folder = windows_desktop / "Churn"
+    folder.mkdir()
+    with churning(folder):
+        outcomes = asyncio.run(requests_for(4, ["gallery:Churn"] * 4))
+    unanswered = [message for message, outcome in outcomes if outcome.reply is None]
+    assert not unanswered, f"{len(unanswered)} of {len(outcomes)} requests got no reply"
+    assert len(outcomes) >= 20
+    for _, outcome in outcomes:
+        assert outcome.close_code == 1000
+        assert_whole_listing(outcome.reply, windows_path(folder), "\\")
 
 
 def test_echo_is_the_message_as_received_in_utf8(gallery_exe, windows_desktop):

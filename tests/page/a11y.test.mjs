@@ -10,7 +10,7 @@ const axePath = require.resolve("axe-core/axe.min.js");
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
-    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200] },
+    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
     "Empty/": {},
     "IMG_1.jpg": ["jpeg", 160, 120, 20],
     "IMG_2.png": ["png", 120, 160, 120],
@@ -65,6 +65,26 @@ const STATES = [
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "every picture beneath a folder", hash: "#/?subfolders=1", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "favourites, one gone", hash: "#/Holiday", ready: async (page) => {
+    await folderState("ready")(page);
+    for (const name of ["IMG_1.jpg", "IMG_2.png"]) { await page.focus(`#pics .tile[title="${name}"]`); await page.keyboard.press("f"); }
+    await page.evaluate(() => {
+      const doc = JSON.parse(localStorage.getItem("gallery.favourites"));
+      const f = doc.favourites[0];
+      doc.favourites.push({ ...f, path: f.path.replace(/IMG_1\.jpg$/, "gone.jpg"), name: "gone.jpg" });
+      localStorage.setItem("gallery.favourites", JSON.stringify(doc));
+      location.hash = "#/?favourites";
+    });
+    await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
+  } },
+  { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20long%20name/and%20one%20below%20it%20with%20a%20long%20name%20too/and%20a%20third%2C%20to%20fold%20the%20path%20at%20any%20width",
+    ready: async (page) => {
+      await folderState("empty")(page);
+      await page.click("nav.crumbs button");
+      await page.waitForSelector("#crumb-menu:popover-open");
+    } },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 
@@ -75,13 +95,19 @@ const MODES = [
   { name: "dark, phone", colorScheme: "dark", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
 ];
 
+// An aria-label on an element whose role takes no name is read by some screen readers and not
+// by others.
+const REVIEWED_AS_FAULTS = ["aria-prohibited-attr"];
+
 async function violations(page) {
   await page.addScriptTag({ path: axePath });
   // Let fades and transitions finish so that colours are read as they end up.
   await page.waitForTimeout(400);
   const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help}\n` +
-    v.nodes.slice(0, 6).map((n) => `    ${n.target.join(" ")}: ${n.failureSummary.split("\n").slice(1, 3).join(" ")}`).join("\n") +
+  // axe leaves these for a person to review; each is a fault on this page all the same.
+  const reviewed = result.incomplete.filter((v) => REVIEWED_AS_FAULTS.includes(v.id));
+  return result.violations.concat(reviewed).map((v) => `${v.id} (${v.impact}): ${v.help}\n` +
+    v.nodes.slice(0, 6).map((n) => `    ${n.target.join(" ")}: ${(n.failureSummary || "").split("\n").slice(1, 3).join(" ")}`).join("\n") +
     (v.nodes.length > 6 ? `\n    … and ${v.nodes.length - 6} more` : ""));
 }
 

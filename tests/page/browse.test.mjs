@@ -160,6 +160,25 @@ test("sorting by name, natural order and the filter box", async () => {
   await closeGallery({ context, page });
 });
 
+test("the filter box has a clear button, in every browser, big enough for a finger on a phone", async () => {
+  for (const options of [{}, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }]) {
+    const { context, page } = await openGallery(session.browser, "#/Holiday/Day1", options);
+    await shown(page, "Holiday/Day1");
+    assert.equal(await page.isVisible("#filter-clear"), false, "nothing to clear");
+    await page.fill("#filter", "img_1");
+    await page.waitForFunction(() => document.querySelectorAll("#pics .tile").length === 2);
+    const box = await page.locator("#filter-clear").boundingBox();
+    const field = await page.locator("#filter").boundingBox();
+    assert.ok(box.x >= field.x && box.x + box.width <= field.x + field.width + 0.5, `inside the box: ${JSON.stringify([box, field])}`);
+    if (options.hasTouch) assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
+    await page.click("#filter-clear");
+    await page.waitForFunction(() => document.querySelectorAll("#pics .tile").length === 4);
+    assert.deepEqual(await page.evaluate(() => [document.getElementById("filter").value, document.activeElement.id]), ["", "filter"]);
+    assert.equal(await page.isVisible("#filter-clear"), false);
+    await closeGallery({ context, page });
+  }
+});
+
 test("folders that cannot be shown, and an empty folder, say so", async () => {
   const { context, page } = await openGallery(session.browser);
   await shown(page, "");

@@ -188,9 +188,10 @@ test("a reload in a filtered viewer keeps the filter, and a link to a picture th
   await closeGallery({ context, page });
 });
 
-test("the view options open with v, take the keys, and hand focus back on Esc", async () => {
+test("the view options open with v, take the keys, and hand focus back on Esc, with its ring", async () => {
   const { context, page } = await openGallery(session.browser, "#/Shapes");
   await shown(page, "Shapes");
+  const focus = () => page.evaluate(() => ({ id: document.activeElement.id, ring: getComputedStyle(document.activeElement).outlineStyle !== "none" }));
   await page.keyboard.press("v");
   await page.waitForSelector("#view-menu:popover-open");
   assert.equal(await page.evaluate(() => document.activeElement.value), "square");
@@ -198,7 +199,12 @@ test("the view options open with v, take the keys, and hand focus back on Esc", 
   assert.equal(await page.evaluate(() => document.body.classList.contains("whole")), true);
   await page.keyboard.press("Escape");
   assert.equal(await page.evaluate(() => document.getElementById("view-menu").matches(":popover-open")), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "view-btn");
+  assert.deepEqual(await focus(), { id: "view-btn", ring: true });
+  // Set with the mouse and closed with Esc, the menu still hands back a button with a ring.
+  await page.click("#view-btn");
+  await page.check("input[name=tile-shape][value=square]");
+  await page.keyboard.press("Escape");
+  assert.deepEqual(await focus(), { id: "view-btn", ring: true }, "closed with Esc after a click inside");
   await closeGallery({ context, page });
 });
 

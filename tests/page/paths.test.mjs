@@ -53,12 +53,12 @@ test("folder and picture names survive the trip through the location hash", asyn
       return { h, back: window.gallery.parseHash() };
     }, [segs, view]);
     if (hash) assert.equal(got.h, hash);
-    assert.deepEqual(got.back, { segs, view, find: null }, JSON.stringify(segs));
+    assert.deepEqual(got.back, { segs, view, find: null, subfolders: false }, JSON.stringify(segs));
   }
   // A search address: the text and the picture open over its results.
   const searches = [
-    ["#/Holiday?find=beach", { segs: ["Holiday"], view: null, find: "beach" }],
-    ["#/?find=%C3%84rger%20%26%20co&view=Day1%2FIMG_1.JPG", { segs: [], view: "Day1/IMG_1.JPG", find: "Ärger & co" }],
+    ["#/Holiday?find=beach", { segs: ["Holiday"], view: null, find: "beach", subfolders: false }],
+    ["#/?find=%C3%84rger%20%26%20co&view=Day1%2FIMG_1.JPG", { segs: [], view: "Day1/IMG_1.JPG", find: "Ärger & co", subfolders: false }],
   ];
   for (const [hash, want] of searches) {
     const back = await page.evaluate((h) => { history.replaceState(null, "", h); return window.gallery.parseHash(); }, hash);

@@ -60,6 +60,15 @@ test("on a phone every control is at least 44 by 44 pixels, and there is no shor
   await closeGallery({ context, page });
 });
 
+test("on a phone no gutter is kept for a scrollbar", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Empty", PHONE);
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "empty");
+  const width = await page.evaluate(() => ({ page: document.documentElement.clientWidth, window: innerWidth,
+    scrolls: document.documentElement.scrollHeight > innerHeight }));
+  assert.deepEqual(width, { page: 390, window: 390, scrolls: false });
+  await closeGallery({ context, page });
+});
+
 test("on a phone the top bar steps aside while scrolling down and comes back on the way up", async () => {
   const { context, page } = await openGallery(session.browser, "#/Long", PHONE);
   await shown(page, "Long");

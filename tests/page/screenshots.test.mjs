@@ -1,9 +1,10 @@
-// Screenshots of the main views for a person to look at, written to the build's page-artifacts/.
+// Screenshots of the main views for a person to look at, written to the build's page-artifacts/
+// as chromium-….png or firefox-….png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts, browserName } from "./support/harness.mjs";
 
 let profile, server, browser, out;
 
@@ -51,8 +52,9 @@ async function settled(page) {
   await page.waitForTimeout(350); // fade-in of the tiles
 }
 
+// Named after the browser too: both browsers write their own.
 async function shot(page, name) {
-  const file = path.join(out, name);
+  const file = path.join(out, `${browserName}-${name}`);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
 }
@@ -64,6 +66,7 @@ const MAIN = [
   { name: "album", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
   { name: "album-whole", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", whole: true },
   { name: "deep", hash: "#/Summer%20in%20Lisbon/Day%20trip%20to%20Sintra", key: "Summer in Lisbon/Day trip to Sintra" },
+  { name: "filtered", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", filter: "IMG_100" },
 ];
 for (const { w, h, phone } of WIDTHS) {
   for (const scheme of ["light", "dark"]) {
@@ -78,6 +81,11 @@ for (const { w, h, phone } of WIDTHS) {
           await page.waitForTimeout(200);
           await shot(page, `${w}-${scheme}-view-options.png`);
           await page.keyboard.press("Escape");
+          await shot(page, `${w}-${scheme}-view-options-closed.png`); // focus back on View, with its ring
+        }
+        if (v.filter) {
+          await page.fill("#filter", v.filter);
+          await page.waitForFunction(() => document.getElementById("counts").textContent.includes("match"));
         }
         await settled(page);
         await shot(page, `${w}-${scheme}-${v.name}.png`);

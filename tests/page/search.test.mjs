@@ -17,10 +17,21 @@ const session = galleryForFile(() => {
       "Ärger.png": pic,
       "Beach towels/": { "towel.png": pic },
       "sunny beach.jpg": ["jpeg", 32, 32, 90],
-      // Trip holds a folder nobody may read, so Trip cannot be listed.
+      // Trip holds a folder nobody may read: Trip is listed, Locked cannot be.
       "Trip/": { "Locked/": { "beach hidden.png": pic } },
     },
     "Loop/": { "loop beach.png": pic },
+    "Trips/": {
+      "2019 at the Beach.jpg": ["jpeg", 32, 32, 10],
+      "beach 2019 draft.jpg": ["jpeg", 32, 32, 40],
+      "beach.jpg": ["jpeg", 32, 32, 70],
+      "Summer 2019/": { "beach day.png": pic, "IMG_1.png": pic },
+      "Alps/": { "summit view.png": pic, "hut.png": pic },
+      "Porto/": { "Old Town square.png": pic, "town old.png": pic },
+      "Drafts/": { "beach 2019 b.png": pic },
+    },
+    "Empty/": {},
+    "Long/": { "Holiday 2023 – Côte d'Azur, the whole coast/": { "Day 3/": { "IMG_1.png": pic } } },
   });
   const desktop = path.join(profile, "Desktop");
   // A link from Loop back to Loop itself.
@@ -47,7 +58,10 @@ const searchEnded = (page) => page.waitForFunction(() =>
   ["done", "cancelled"].includes(document.getElementById("main").dataset.search), null, { timeout: 120000 });
 const results = (page) => page.$$eval("#found-pics .hit", (els) => els
   .sort((a, b) => a.dataset.index - b.dataset.index)
-  .map((e) => ({ name: e.querySelector(".hit-name").textContent, where: e.querySelector(".hit-where").textContent })));
+  .map((e) => ({ name: e.querySelector(".hit-name").textContent, where: e.querySelector(".hit-where").title })));
+const unreadable = (page) => page.$$eval("#found-notes .unreadable li a", (els) => els.map((a) => a.textContent));
+
+const disabled = (page, selector) => page.$eval(selector, (e) => e.disabled);
 
 test("a search finds pictures and folders at any depth, ignoring case and accents, and counts what it cannot read", async () => {
   const cases = [
@@ -66,8 +80,9 @@ test("a search finds pictures and folders at any depth, ignoring case and accent
     assert.equal(await page.evaluate(() => location.hash), "#/Holiday?find=" + encodeURIComponent(c.find));
     assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
     assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
-    assert.match(await page.textContent("#found-status"), /^Done · 6 folders searched/);
-    assert.equal(await page.textContent("#found-notes"), "1 folder could not be read.");
+    assert.match(await page.textContent("#found-status"), /^Done · 7 folders searched/);
+    assert.equal(await page.textContent("#found-notes summary"), "1 folder could not be read.");
+    assert.deepEqual(await unreadable(page), ["Holiday / Trip / Locked"]);
   }
   await closeGallery(g);
 });
@@ -186,5 +201,186 @@ test("the viewer pages through the results in order, and a search address surviv
   assert.equal(await page.evaluate(() => location.hash), "#/Holiday?find=a");
   assert.deepEqual((await results(page)).map((r) => r.name), names);
   assert.equal(page.url(), pageUrl("#/Holiday?find=a"));
+  await closeGallery(g);
+});
+
+test("searches of several words: each word in any order, a phrase, -words, a folder on the way; the page says what it understood", async () => {
+  const cases = [
+    { find: "beach 2019", pics: ["2019 at the Beach.jpg", "beach 2019 draft.jpg", "beach 2019 b.png", "beach day.png"],
+      folders: [], says: "“beach” and “2019”" },
+    { find: "beach 2019 -draft", pics: ["2019 at the Beach.jpg", "beach day.png"], folders: [], says: "“beach” and “2019”, without “draft”" },
+    { find: '"old town"', pics: ["Old Town square.png"], folders: [], says: "“old town”" },
+    { find: "alps SUMMIT", pics: ["summit view.png"], folders: [], says: "“alps” and “SUMMIT”" },
+    { find: "2019 summer", pics: [], folders: ["Summer 2019"], says: "“2019” and “summer”" },
+  ];
+  const g = await openGallery(session.browser, "#/Trips");
+  const { page } = g;
+  await shown(page, "Trips");
+  for (const c of cases) {
+    await page.fill("#filter", c.find);
+    await page.press("#filter", "Enter");
+    await searchEnded(page);
+    assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
+    assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
+    assert.equal(await page.textContent("#counts"), `Names with ${c.says} · in Trips and every folder beneath`, c.find);
+    assert.equal(await page.textContent("#title"), "Search: " + c.find);
+  }
+  await closeGallery(g);
+});
+
+// How one leaves a finished search, and where to.
+test("a finished search can be left by its Close button, its folder's crumb, Esc, Backspace, an emptied box and g; r searches again", async () => {
+  const ways = [
+    { how: "the Close button", to: "Holiday", act: (page) => page.click("#found-close") },
+    { how: "the crumb of the folder searched", to: "Holiday", act: (page) => page.click('#crumbs a[href="#/Holiday"]') },
+    { how: "Esc", to: "Holiday", act: (page) => page.keyboard.press("Escape") },
+    { how: "Backspace", to: "Holiday", act: (page) => page.keyboard.press("Backspace") },
+    { how: "an emptied box", to: "Holiday", act: (page) => page.fill("#filter", "") },
+    { how: "g", to: "", act: (page) => page.keyboard.press("g") },
+  ];
+  const g = await openGallery(session.browser, "#/Holiday");
+  const { page } = g;
+  await shown(page, "Holiday");
+  for (const w of ways) {
+    await page.fill("#filter", "beach");
+    await page.press("#filter", "Enter");
+    await searchEnded(page);
+    if (w.how !== "an emptied box") await page.evaluate(() => document.activeElement.blur());
+    await w.act(page);
+    await shown(page, w.to);
+    assert.equal(await page.isHidden("#found"), true, w.how);
+    assert.equal(await page.inputValue("#filter"), "", w.how);
+    if (w.to === "") { await page.evaluate(() => { location.hash = "#/Holiday"; }); await shown(page, "Holiday"); }
+  }
+  await page.fill("#filter", "beach");
+  await page.press("#filter", "Enter");
+  await searchEnded(page);
+  await page.evaluate(() => document.activeElement.blur());
+  const mark = session.server.stdout.length;
+  await page.keyboard.press("r");
+  await page.waitForFunction(() => document.getElementById("main").dataset.search === "done" &&
+    /^Done · .* · up to date$/.test(document.getElementById("found-status").textContent));
+  assert.ok(requestsSince(mark).includes("Holiday"), "r read the folders again");
+  await closeGallery(g);
+});
+
+test("a search address opened or reloaded leaves the box and sort working, and / reaches the box", async () => {
+  const g = await openGallery(session.browser, "#/Holiday?find=beach");
+  const { page } = g;
+  await searchEnded(page);
+  for (const round of ["opened", "reloaded"]) {
+    assert.equal(await disabled(page, "#filter"), false, round);
+    assert.equal(await disabled(page, "#sort"), false, round);
+    assert.equal(await disabled(page, "#search-btn"), false, round);
+    await page.keyboard.press("/");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "filter", round);
+    await page.evaluate(() => document.activeElement.blur());
+    await page.reload();
+    await searchEnded(page);
+  }
+  await closeGallery(g);
+});
+
+test("Enter within a frame of the last key searches, with nothing of the folder's left above the results", async () => {
+  const g = await openGallery(session.browser, "#/Holiday");
+  const { page } = g;
+  await shown(page, "Holiday");
+  // A paste and Enter at once: the filter's frame has not come yet.
+  await page.evaluate(() => {
+    const box = document.getElementById("filter");
+    box.focus();
+    box.value = "zzz";
+    box.dispatchEvent(new Event("input", { bubbles: true }));
+    box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+  });
+  await searchEnded(page);
+  await page.waitForTimeout(100);
+  assert.equal(await page.isHidden("#state"), true, "no message of the folder's");
+  assert.match(await page.textContent("#counts"), /^Names with “zzz”/);
+  await closeGallery(g);
+});
+
+test("Back after a search shows the folder unfiltered, and so does a reload", async () => {
+  const g = await openGallery(session.browser, "#/Holiday");
+  const { page } = g;
+  await shown(page, "Holiday");
+  await page.fill("#filter", "beach");
+  await page.waitForTimeout(100);
+  await page.press("#filter", "Enter");
+  await searchEnded(page);
+  await page.goBack();
+  await shown(page, "Holiday");
+  assert.equal(await page.inputValue("#filter"), "");
+  assert.equal(await page.isHidden("#state"), true);
+  assert.equal(await page.textContent("#counts"), "3 folders · 2 pictures");
+  await page.reload();
+  await shown(page, "Holiday");
+  assert.equal(await page.inputValue("#filter"), "", "nor after a reload");
+  await closeGallery(g);
+});
+
+test("a hit shows its folder's last name whatever its length, its folder link is reached by Tab, and results sort", async () => {
+  const g = await openGallery(session.browser, "#/Long?find=img");
+  const { page } = g;
+  await searchEnded(page);
+  const where = await page.$eval("#found-pics .hit .hit-where", (a) => {
+    const head = a.querySelector(".where-head"), tail = a.querySelector(".where-tail");
+    return { title: a.title, tailCut: !tail || tail.scrollWidth > tail.clientWidth + 1,
+      headCut: !!head && head.scrollWidth > head.clientWidth, tail: tail && tail.textContent };
+  });
+  assert.deepEqual(where, { title: "Long / Holiday 2023 – Côte d'Azur, the whole coast / Day 3", tailCut: false, headCut: true, tail: "\u00a0/\u00a0Day 3" });
+  // By keyboard: the hit, then Tab to its folder, Enter opens that folder.
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await page.evaluate(() => document.activeElement.className), "hit");
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.className), "hit-where");
+  await page.keyboard.press("Enter");
+  await shown(page, "Long/Holiday 2023 – Côte d'Azur, the whole coast/Day 3");
+
+  await page.evaluate(() => { location.hash = "#/Holiday?find=a"; });
+  await searchEnded(page);
+  assert.equal(await disabled(page, "#sort"), false);
+  const order = {
+    folder: ["Ärger.png", "sunny beach.jpg", "beach.png"],
+    asc: ["Ärger.png", "beach.png", "sunny beach.jpg"],
+    desc: ["sunny beach.jpg", "beach.png", "Ärger.png"],
+  };
+  for (const mode of ["asc", "desc", "folder"]) {
+    await page.selectOption("#sort", mode);
+    assert.deepEqual((await results(page)).map((r) => r.name), order[mode], mode);
+  }
+  await closeGallery(g);
+});
+
+test("the filter and the search tell themselves apart, and the search is off where it would do nothing", async () => {
+  const g = await openGallery(session.browser, "#/Holiday", { viewport: { width: 1440, height: 900 } });
+  const { page } = g;
+  await shown(page, "Holiday");
+  const icons = await page.evaluate(() => [document.querySelector(".filter use").getAttribute("href"), document.querySelector("#search-btn use").getAttribute("href")]);
+  assert.notEqual(icons[0], icons[1], "two icons");
+  assert.equal(await page.isVisible("#search-btn .search-label"), true);
+  assert.equal(await page.textContent("#search-btn .search-label"), "Search all");
+  assert.equal(await page.getAttribute("#filter", "placeholder"), "Filter this folder");
+  assert.equal(await page.isHidden("#filter-hint"), true);
+  await page.click("#filter");
+  await page.keyboard.type("beach");
+  assert.equal(await page.isVisible("#filter-hint"), true);
+  assert.equal(await page.textContent("#filter-hint"), "Enter searches all folders beneath");
+  await page.evaluate(() => document.activeElement.blur());
+  assert.equal(await page.isHidden("#filter-hint"), true);
+  // Where there is nothing beneath, the search is off, and Enter in the box only filters.
+  for (const [hash, key] of [["#/Empty", null], ["#/Holiday/Trip/Locked", null], ["#/Holiday/Day1/Deep/Deeper", "Holiday/Day1/Deep/Deeper"]]) {
+    await page.evaluate((h) => { location.hash = h; }, hash);
+    if (key) await shown(page, key);
+    else await page.waitForFunction(() => ["empty", "refused"].includes(document.getElementById("main").dataset.state));
+    assert.equal(await disabled(page, "#search-btn"), true, hash);
+    assert.equal(await disabled(page, "#subfolders-btn"), true, hash);
+  }
+  await page.fill("#filter", "hut");
+  await page.press("#filter", "Enter");
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => location.hash), "#/Holiday/Day1/Deep/Deeper");
+  assert.deepEqual(await page.$$eval("#pics .tile", (els) => els.map((e) => e.title)), ["hut.png"]);
+  assert.equal(await page.isHidden("#filter-hint"), true, "no hint of a search that is not there");
   await closeGallery(g);
 });

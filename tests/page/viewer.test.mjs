@@ -1,7 +1,8 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser } from "./support/harness.mjs";
+import path from "node:path";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, ensureArtifacts, touchscreen, inFirefox } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -183,7 +184,7 @@ test("slideshow with a chosen interval and shuffle; space starts and stops it", 
   await closeGallery({ context, page });
 });
 
-test("the viewer is a modal dialog that keeps focus inside, and f asks for fullscreen", async () => {
+test("the viewer is a modal dialog that keeps focus inside, and Shift+F asks for fullscreen", async () => {
   const { context, page } = await openShots("#/Shots?view=s1.png");
   await settledOn(page, "s1.png");
   for (let i = 0; i < 16; i++) {
@@ -192,9 +193,9 @@ test("the viewer is a modal dialog that keeps focus inside, and f asks for fulls
     assert.ok(inside, `focus inside after ${i + 1} presses`);
   }
   await page.focus("#stage");
-  await page.keyboard.press("f");
+  await page.keyboard.press("Shift+F");
   await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById("v-full").getAttribute("aria-pressed") === "true");
-  await page.keyboard.press("f");
+  await page.keyboard.press("Shift+F");
   await page.waitForFunction(() => document.fullscreenElement === null && document.getElementById("v-full").getAttribute("aria-pressed") === "false");
   // The help opens over the viewer and the viewer is still there afterwards.
   await page.keyboard.press("?");
@@ -205,7 +206,8 @@ test("the viewer is a modal dialog that keeps focus inside, and f asks for fulls
   await closeGallery({ context, page });
 });
 
-test("the neighbours of the open picture are loaded ahead", async () => {
+// Firefox reports no requests for file: URLs to its remote protocol, so this looks in Chromium only.
+test("the neighbours of the open picture are loaded ahead", { skip: inFirefox && "no request log for file: URLs in Firefox" }, async () => {
   const { context, page } = await openShots();
   // Every tile has finished, so later requests come from the viewer alone.
   await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile")].every((t) => t.matches(".ok, .bad")));
@@ -227,14 +229,12 @@ test("the neighbours of the open picture are loaded ahead", async () => {
 test("swiping on a touch screen moves between pictures", async () => {
   const { context, page } = await openGallery(session.browser, "#/Shots?view=s2.jpg", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   await settledOn(page, "s2.jpg");
-  const client = await context.newCDPSession(page);
+  const finger = await touchscreen(context, page);
   const swipe = async (x0, x1) => {
     const y = 420;
-    await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x0, y }] });
-    for (let i = 1; i <= 6; i++) {
-      await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x0 + ((x1 - x0) * i) / 6, y: y + i }] });
-    }
-    await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await finger.start(x0, y);
+    for (let i = 1; i <= 6; i++) await finger.move(x0 + ((x1 - x0) * i) / 6, y + i);
+    await finger.end();
   };
   await swipe(320, 80);
   await settledOn(page, "s3.png");
@@ -308,5 +308,94 @@ test("the info panel, the original in a new tab, the strip of nearby pictures an
   await page.click("#pics .tile[title='s2.jpg']");
   await settledOn(page, "s2.jpg");
   assert.equal(await page.isVisible("#v-panel"), true);
+  await closeGallery({ context, page });
+});
+
+test("Space on a focused button presses that button, not the slideshow", async () => {
+  const { context, page } = await openShots("#/Shots?view=s1.png");
+  await settledOn(page, "s1.png");
+  const playing = () => page.getAttribute("#v-play", "aria-pressed");
+  await page.focus("#v-next");
+  await page.keyboard.press(" ");
+  await settledOn(page, "s2.jpg");
+  assert.equal(await playing(), "false", "Next");
+  await page.focus("#v-info-btn");
+  await page.keyboard.press(" ");
+  await page.waitForSelector("#v-panel:not([hidden])");
+  assert.equal(await playing(), "false", "Info");
+  await page.focus("#v-close");
+  await page.keyboard.press(" ");
+  await page.waitForFunction(() => !document.getElementById("viewer").open);
+  assert.equal(await playing(), "false", "Close");
+  await closeGallery({ context, page });
+});
+
+test("on a touch screen a tap brings back the controls a slideshow has hidden", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Shots?view=s1.png", { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  await settledOn(page, "s1.png");
+  await page.click("#v-play");
+  assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true");
+  await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
+  // A finger down and up at one place (playwright taps; the Firefox adapter starts and ends).
+  if (page.touchscreen.tap) await page.touchscreen.tap(195, 400);
+  else { await page.touchscreen.start(195, 400); await page.touchscreen.end(); }
+  await page.waitForFunction(() => !document.getElementById("viewer").classList.contains("idle"), null, { timeout: 1000 });
+  assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true", "the tap leaves the slideshow running");
+  await closeGallery({ context, page });
+});
+
+// Where two boxes of the viewer overlap, in pixels of width and height; [0, 0] when apart.
+const overlap = (page, a, b) => page.evaluate(([a, b]) => {
+  const r = document.querySelector(a).getBoundingClientRect(), s = document.querySelector(b).getBoundingClientRect();
+  return [Math.max(0, Math.min(r.right, s.right) - Math.max(r.left, s.left)), Math.max(0, Math.min(r.bottom, s.bottom) - Math.max(r.top, s.top))]
+    .map((x) => Math.round(x)).map((x, i, all) => all[0] && all[1] ? x : 0);
+}, [a, b]);
+
+test("the info panel makes room beside or below the picture; an idle slideshow leaves no empty band", async () => {
+  for (const viewport of [{ width: 1440, height: 900 }, { width: 900, height: 700 }, { width: 390, height: 844 }]) {
+    const { context, page } = await openGallery(session.browser, "#/Shots?view=s3.png", { viewport });
+    await settledOn(page, "s3.png");
+    await page.keyboard.press("i");
+    await page.waitForSelector("#v-panel:not([hidden])");
+    await page.waitForTimeout(100);
+    assert.deepEqual(await overlap(page, "#v-img", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers the picture`);
+    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-info-beside.png`) });
+    if (viewport.width > 640) assert.deepEqual(await overlap(page, "#v-next", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers Next`);
+    const area = () => page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return r.width * r.height; });
+    const before = await area();
+    await page.keyboard.press("i");
+    await page.waitForSelector("#v-panel", { state: "hidden" });
+    await page.waitForTimeout(100);
+    const after = await area();
+    assert.ok(after > before, `${viewport.width} px: the picture takes the room back (${before} → ${after})`);
+    // While the slideshow's controls rest, the picture has the window to itself.
+    await page.focus("#stage");
+    await page.keyboard.press("[");
+    await page.keyboard.press("[");
+    await page.keyboard.press(" ");
+    await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
+    const stage = await page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
+    assert.deepEqual(stage, [0, 0, viewport.width, viewport.height], `${viewport.width} px: the idle stage`);
+    await page.waitForTimeout(400); // the controls' fade
+    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-slideshow-idle.png`) });
+    await closeGallery({ context, page });
+  }
+});
+
+test("stepping to another picture tells a screen reader its name and place", async () => {
+  const { context, page } = await openShots("#/Shots?view=s1.png");
+  await settledOn(page, "s1.png");
+  const said = () => page.evaluate(() => {
+    const s = document.querySelector("#viewer [role=status]#v-said");
+    return s ? s.textContent : null;
+  });
+  await page.keyboard.press("ArrowRight");
+  await settledOn(page, "s2.jpg");
+  await page.waitForFunction(() => document.getElementById("v-said")?.textContent === "s2.jpg, 2 of 5", null, { timeout: 2000 }).catch(() => {});
+  assert.equal(await said(), "s2.jpg, 2 of 5");
+  await page.keyboard.press("End");
+  await settledOn(page, "s5.jpeg");
+  await page.waitForFunction(() => document.getElementById("v-said")?.textContent === "s5.jpeg, 5 of 5", null, { timeout: 2000 }).catch(() => {});
+  assert.equal(await said(), "s5.jpeg, 5 of 5");
   await closeGallery({ context, page });
 });

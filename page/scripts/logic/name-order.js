@@ -1,5 +1,5 @@
 // The order of names and what matches a text: the folder's sort and filter, and the search.
-// Provides: sortEntries, matchText, matching, fold, nameHolds, resultOrder.
+// Provides: sortEntries, matchText, matching, fold, nameHolds.
 // Uses: nothing.
 
 // "asc" and "desc" by name, letter case and accents aside, with numbers in names counted as
@@ -20,8 +20,3 @@ function matching(list, text) { return text ? list.filter((x) => x.low.includes(
 const fold = (s) => String(s).normalize("NFD").replace(/\p{M}/gu, "").toLowerCase();
 // Whether name holds q, a text already folded.
 const nameHolds = (name, q) => fold(name).includes(q);
-
-// Search results: in the order their folders were queued, whichever answered first; by name,
-// naturally, within one folder.
-const nameOrder = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
-const resultOrder = (a, b) => a.seq - b.seq || nameOrder.compare(a.name, b.name);

@@ -1,8 +1,11 @@
 // Hash routes: the location hash holds the folder below the Desktop and, when the viewer is
 // open, the picture: #/Holiday/Day1?view=IMG_1.JPG. A search adds its text:
 // #/Holiday?find=beach&view=Day1/beach.jpg, the picture named by its path below the folder
-// searched.
-// Provides: parseHash, hashFor, foundHashFor, keyOf.
+// searched. Every picture beneath a folder: #/Holiday?subfolders=1&view=Day1/beach.jpg. The
+// favourites have an address of their own, #/?favourites, and their open picture is named by
+// its path below the Desktop: #/?favourites&view=Holiday%2FDay1%2FIMG_1.JPG.
+// Provides: parseHash, hashFor, foundHashFor, beneathHashFor, keyOf, isFavouritesHash,
+//   favouritesHashFor.
 // Uses: encodePart, decodePart (url-parts.js).
 
 // Empty, "." and ".." segments are dropped: the address never leads above the Desktop.
@@ -12,13 +15,15 @@ function parseHash(hash = location.hash) {
   const q = h.indexOf("?");
   if (q >= 0) { query = h.slice(q + 1); h = h.slice(0, q); }
   const segs = h.split("/").map(decodePart).filter((s) => s !== "" && s !== "." && s !== "..");
-  let view = null, find = null;
+  let view = null, find = null, subfolders = false;
   for (const kv of query.split("&")) {
     const eq = kv.indexOf("=");
     if (eq > 0 && kv.slice(0, eq) === "view") view = decodePart(kv.slice(eq + 1));
     if (eq > 0 && kv.slice(0, eq) === "find") find = decodePart(kv.slice(eq + 1));
+    if (eq > 0 && kv.slice(0, eq) === "subfolders") subfolders = kv.slice(eq + 1) === "1";
   }
-  return { segs, view, find };
+  if (isFavouritesHash(hash)) { find = null; subfolders = false; }
+  return { segs, view, find, subfolders };
 }
 
 function hashFor(segs, view) {
@@ -29,6 +34,18 @@ function foundHashFor(segs, text, view) {
   return hashFor(segs) + "?find=" + encodePart(text) + (view != null ? "&view=" + encodePart(view) : "");
 }
 
+function beneathHashFor(segs, view) {
+  return hashFor(segs) + "?subfolders=1" + (view != null ? "&view=" + encodePart(view) : "");
+}
+
 // The folder's path below the Desktop as the service is asked for it, and as the key of what
 // the page remembers about the folder.
 const keyOf = (segs) => segs.join("/");
+
+function isFavouritesHash(hash = location.hash) {
+  const q = hash.indexOf("?");
+  return q >= 0 && hash.slice(q + 1).split("&").includes("favourites");
+}
+function favouritesHashFor(view) {
+  return "#/?favourites" + (view != null ? "&view=" + encodePart(view) : "");
+}

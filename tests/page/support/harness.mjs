@@ -1,5 +1,6 @@
 // Runs the real gallery binary against a temporary profile folder and drives the real page
-// in headless Chromium.
+// in headless Chromium (playwright-core), or with GALLERY_BROWSER=firefox in headless Firefox
+// ESR (puppeteer-core behind the same small API, see firefox.mjs).
 import { before, after } from "node:test";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -8,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
+import { FirefoxBrowser } from "./firefox.mjs";
 import { png, jpeg, paint } from "./pictures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -17,6 +19,8 @@ export const pageFile = process.env.GALLERY_PAGE || path.join(repoRoot, "build",
 // Screenshots go next to the build, as test artifacts (CTest names the folder).
 export const artifacts = process.env.GALLERY_ARTIFACTS || path.join(repoRoot, "build", "page-artifacts");
 export const PORT = 6789;
+export const browserName = process.env.GALLERY_BROWSER === "firefox" ? "firefox" : "chromium";
+export const inFirefox = browserName === "firefox";
 
 export function galleryBin() {
   const bin = process.env.GALLERY_BIN || path.join(repoRoot, "build", "gallery");
@@ -65,7 +69,11 @@ export async function waitForFreePort() {
 }
 
 // With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
-// permissions count; the profile must then be readable by others.
+// permissions count; the profile must then be readable by others. With options.localhost (a
+// list of addresses, root only) the gallery runs in a mount namespace of its own whose
+// /etc/hosts names those addresses for localhost, as Windows names both loopback addresses; the
+// host's own /etc/hosts is left alone.
+export const canNameLocalhost = process.getuid?.() === 0;
 export async function startGallery(profile, options = {}) {
   await waitForFreePort();
   const cwd = tempDir("cwd");
@@ -73,6 +81,13 @@ export async function startGallery(profile, options = {}) {
   if (options.unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(cwd, 0o755);
     command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", ...command];
+  }
+  if (options.localhost) {
+    if (!canNameLocalhost) throw new Error("naming the addresses of localhost needs root");
+    const hosts = path.join(cwd, "hosts");
+    fs.writeFileSync(hosts, options.localhost.map((a) => `${a} localhost\n`).join(""));
+    command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+      'mount --bind "$0" /etc/hosts && exec "$@"', hosts, ...command];
   }
   const child = spawn(command[0], command.slice(1), {
     cwd,
@@ -123,11 +138,24 @@ function chromiumPath() {
 // of hiding them as headless runs do by default. With { headless: false } it opens a real
 // window on $DISPLAY (an Xvfb server, for the benchmarks).
 export async function launchBrowser({ scrollbars = false, headless = true, args: more = [] } = {}) {
+  if (inFirefox) return new FirefoxBrowser({ scrollbars });
   const args = [...(headless ? ["--headless"] : []), "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", ...more];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return chromium.launch({ executablePath: chromiumPath(), args, headless,
     ignoreDefaultArgs: scrollbars ? ["--hide-scrollbars"] : [] });
+}
+
+// A finger on the touch screen of a page opened with hasTouch: start(x, y), move(x, y), end().
+export async function touchscreen(context, page) {
+  if (inFirefox) return page.touchscreen;
+  const client = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => client.send("Input.dispatchTouchEvent", { type, touchPoints });
+  return {
+    start: (x, y) => touch("touchStart", [{ x, y }]),
+    move: (x, y) => touch("touchMove", [{ x, y }]),
+    end: () => touch("touchEnd", []),
+  };
 }
 
 // Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.

@@ -70,7 +70,8 @@ test("the page holds every source in order, as one classic script, and loads not
   assert.doesNotMatch(page, /@GALLERY_\w+@/);
   assert.deepEqual(page.match(/<script[^>]*>/g), ["<script>"]);
   assert.doesNotMatch(page, /<link\b|<iframe\b|\bsrc="[a-z]+:|url\((?!"data:)|@import|\bimport\s*\(|^import\s/m);
-  // The one network address is the gallery's own; the other names the SVG namespace.
+  // The network addresses are the gallery's own, by its name and its two loopback addresses;
+  // the other names the SVG namespace.
   const addresses = [...new Set(page.match(/\b(https?|wss?):\/\/[^\s"'`)<]*/g))].sort();
-  assert.deepEqual(addresses, ["http://www.w3.org/2000/svg", "ws://localhost:6789/"]);
+  assert.deepEqual(addresses, ["http://www.w3.org/2000/svg", "ws://127.0.0.1:6789/", "ws://[::1]:6789/", "ws://localhost:6789/"]);
 });

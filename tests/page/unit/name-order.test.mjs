@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { sortEntries, matchText, matching, fold, nameHolds, resultOrder } = load("logic/name-order.js");
+const { sortEntries, matchText, matching, fold, nameHolds } = load("logic/name-order.js");
 
 // Entries as the listing gives them: in disk order, with their names in lower case.
 const entries = (names) => names.map((name, order) => ({ name, order, low: name.toLocaleLowerCase() }));
@@ -60,12 +60,4 @@ test("the search: letter case and accents aside", () => {
     ["e\u0301clair.jpg", "éclair", true],  // a combining accent as the name's own
   ];
   for (const [name, text, want] of cases) assert.equal(nameHolds(name, fold(text)), want, `${name} ~ ${text}`);
-});
-
-test("search results: in the order their folders were queued, naturally by name within one", () => {
-  const results = [
-    { name: "b10.jpg", seq: 1 }, { name: "z.jpg", seq: 0 }, { name: "B2.jpg", seq: 1 }, { name: "a.jpg", seq: 2 },
-    { name: "Ä.jpg", seq: 0 },
-  ];
-  assert.deepEqual(names(results.slice().sort(resultOrder)), ["Ä.jpg", "z.jpg", "B2.jpg", "b10.jpg", "a.jpg"]);
 });

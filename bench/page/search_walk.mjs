@@ -1,0 +1,205 @@
+// The search across folders on a tree of 2,041 folders, against a floor measured in the same
+// run: a bare page that walks the same tree with the same requests, four at a time, over one
+// address. Chromium opens one WebSocket at a time to an address and waits some 10 ms after each,
+// so the walk is bound by that rule; the page spreads its requests over both loopback
+// addresses where both answer. The gallery runs as on Windows, with /etc/hosts naming both
+// addresses for localhost (in a mount namespace of its own; the host's file is left alone),
+// so that it listens on both; then again with 127.0.0.1 alone.
+//
+// Rows: the bare page over one address and over both; the page's search where both answer and
+// where one does; a second search in the same tree during the same visit (a refined word),
+// until its hit in the folder the walk reaches last shows, and until it has read the tree
+// again. A report, not a test: it asserts nothing.
+//
+// Needs root (the mount namespace) and a private network namespace for port 6789:
+//   unshare -n sh -c 'ip link set lo up && exec "$@"' x node bench/page/search_walk.mjs
+// GALLERY_BENCH_RUNS sets the number of runs (3).
+import fs from "node:fs";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import * as harness from "../../tests/page/support/harness.mjs";
+
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
+
+const TRIPS = 40, DAYS = 50, PICTURES = 5; // 1 + 40 + 2,000 folders
+const RUNS = +(process.env.GALLERY_BENCH_RUNS || 3);
+const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
+
+// The tree; the walk reaches Trip 40/Day 50 last, and only there is a "summit view.jpg".
+function makeTree(desktop) {
+  const root = path.join(desktop, "Walk");
+  for (let t = 1; t <= TRIPS; t++) {
+    for (let d = 1; d <= DAYS; d++) {
+      const dir = path.join(root, `Trip ${t}`, `Day ${d}`);
+      fs.mkdirSync(dir, { recursive: true });
+      for (let i = 1; i <= PICTURES; i++) fs.writeFileSync(path.join(dir, `IMG_${t}_${d}_${i}.jpg`), "");
+    }
+  }
+  fs.writeFileSync(path.join(root, `Trip ${TRIPS}`, `Day ${DAYS}`, "summit view.jpg"), "");
+  return 1 + TRIPS + TRIPS * DAYS;
+}
+
+// The floor: breadth first, the same requests, at most four at a time, each to the least busy
+// of the addresses given.
+function writeBarePage(file) {
+  fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare walk</title><script>
+function ask(url, rel) {
+  return new Promise((done) => {
+    const ws = new WebSocket(url);
+    let reply = null;
+    ws.onopen = () => ws.send("gallery:" + rel);
+    ws.onmessage = (e) => { reply = e.data; };
+    ws.onerror = () => {};
+    ws.onclose = () => done(reply);
+  });
+}
+async function walk(root, urls, most) {
+  const t0 = performance.now();
+  const queue = [root], lanes = urls.map((url) => ({ url, busy: 0 }));
+  let busy = 0, folders = 0;
+  await new Promise((resolve) => {
+    const pump = () => {
+      while (busy < most && queue.length) {
+        const lane = lanes.reduce((a, b) => (b.busy < a.busy ? b : a));
+        const rel = queue.shift();
+        busy++; lane.busy++;
+        ask(lane.url, rel).then((reply) => {
+          busy--; lane.busy--; folders++;
+          if (reply) for (const e of JSON.parse(reply)) if (e.type === "folder") queue.push(rel + "/" + e.name);
+          pump();
+        });
+      }
+      if (!busy && !queue.length) resolve();
+    };
+    pump();
+  });
+  return { ms: performance.now() - t0, folders };
+}
+</script>`);
+}
+
+// Types text into the page's box and presses Enter; resolves with the milliseconds until the
+// picture named `hit` shows among the results and until the search is done, looked for once a
+// frame (an observer of every change would weigh on the page).
+function search(page, text, hit) {
+  return page.evaluate(([text, hit]) => new Promise((resolve) => {
+    const main = document.getElementById("main"), pics = document.getElementById("found-pics");
+    const t0 = performance.now();
+    let shown = null;
+    const check = () => {
+      if (shown === null && [...pics.children].some((e) => e.title === hit)) shown = performance.now() - t0;
+      if (main.dataset.search === "done" && shown !== null) {
+        resolve({ shown, done: performance.now() - t0, status: document.getElementById("found-status").textContent });
+      } else requestAnimationFrame(check);
+    };
+    const box = document.getElementById("filter");
+    box.focus();
+    box.value = text;
+    box.dispatchEvent(new Event("input", { bubbles: true }));
+    box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+    requestAnimationFrame(check);
+  }), [text, hit]);
+}
+
+// Counts the page's WebSockets that opened, by address.
+const COUNT_SOCKETS = () => {
+  const Real = window.WebSocket;
+  window.__opened = {};
+  window.WebSocket = function (url, ...rest) {
+    const ws = new Real(url, ...rest);
+    ws.addEventListener("open", () => { window.__opened[url] = (window.__opened[url] || 0) + 1; });
+    return ws;
+  };
+  window.WebSocket.prototype = Real.prototype;
+};
+
+async function measurePage(browser, folders) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript(COUNT_SOCKETS);
+  const page = await context.newPage();
+  await page.goto(pageUrl("#/Walk"));
+  await page.waitForFunction(() => document.getElementById("main").dataset.folder === "Walk");
+  const first = await search(page, "summit", "summit view.jpg");
+  const opened = await page.evaluate(() => window.__opened);
+  const again = await search(page, "summit view", "summit view.jpg");
+  await context.close();
+  if (!first.status.startsWith(`Done · ${folders.toLocaleString("en")} folders searched`)) throw new Error(`the search did not read every folder: ${first.status}`);
+  return { first: first.done, refinedShown: again.shown, refinedDone: again.done, opened };
+}
+
+async function measureBare(browser, bare, urls) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(bare).href);
+  const r = await page.evaluate(([urls]) => walk("Walk", urls, 4), [urls]);
+  await context.close();
+  return r;
+}
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
+const secs = (ms) => (ms / 1000).toFixed(2) + " s";
+const span = (xs) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? secs(lo) : `${secs(lo)}–${secs(hi)}`; };
+
+async function main() {
+  if (!canNameLocalhost) {
+    console.error("search benchmark not run: naming both loopback addresses for localhost needs root");
+    process.exit(1);
+  }
+  const started = Date.now();
+  const profile = tempDir("bench-search");
+  const folders = makeTree(path.join(profile, "Desktop"));
+  const bare = path.join(profile, "bare.html");
+  writeBarePage(bare);
+  const rows = { bareOne: [], bareBoth: [], pageBoth: [], pageOne: [], refinedShown: [], refinedDone: [] };
+  const opened = [];
+  const browser = await launchBrowser();
+  try {
+    for (let run = 0; run < RUNS; run++) {
+      let server = await startGallery(profile, { localhost: ["127.0.0.1", "::1"] });
+      try {
+        const one = await measureBare(browser, bare, [V4]);
+        if (one.folders !== folders) throw new Error(`the bare walk read ${one.folders} folders`);
+        rows.bareOne.push(one.ms);
+        rows.bareBoth.push((await measureBare(browser, bare, [V4, V6])).ms);
+        const p = await measurePage(browser, folders);
+        rows.pageBoth.push(p.first);
+        rows.refinedShown.push(p.refinedShown);
+        rows.refinedDone.push(p.refinedDone);
+        opened.push(p.opened);
+      } finally {
+        await server.stop();
+      }
+      server = await startGallery(profile, { localhost: ["127.0.0.1"] });
+      try {
+        rows.pageOne.push((await measurePage(browser, folders)).first);
+      } finally {
+        await server.stop();
+      }
+    }
+  } finally {
+    await browser.close();
+    removeDir(profile);
+  }
+  const floor = median(rows.bareOne);
+  const ratio = (xs) => (median(xs) / floor).toFixed(2);
+  console.log(`# search benchmark: ${folders.toLocaleString("en")} folders of ${PICTURES} names each, 4 requests at a time, ${RUNS} runs, ${BROWSER}`);
+  console.log("| | time | over the floor (medians) |");
+  console.log("|---|---|---|");
+  const table = [
+    ["bare page, one address (the floor)", rows.bareOne],
+    ["bare page, both loopback addresses", rows.bareBoth],
+    ["the search, both addresses answer", rows.pageBoth],
+    ["the search, only 127.0.0.1 answers", rows.pageOne],
+    ["a refined search: its hit in the folder reached last shows", rows.refinedShown],
+    ["a refined search: the tree read again", rows.refinedDone],
+  ];
+  for (const [label, xs] of table) console.log(`| ${label} | ${span(xs)} | ${ratio(xs)} |`);
+  console.log(`# sockets opened by the search, by address: ${JSON.stringify(opened[0])}`);
+  const yes = (b) => (b ? "met" : "NOT met");
+  console.log(`# goals: the search over both addresses at most 0.6x the walk over one ${yes(median(rows.pageBoth) <= 0.6 * floor)}; ` +
+    `a refined search's hit in the folder reached last within 1 s ${yes(Math.max(...rows.refinedShown) <= 1000)}`);
+  console.log(`# search benchmark took ${((Date.now() - started) / 1000).toFixed(0)} s`);
+}
+
+await main();

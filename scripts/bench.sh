@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Installs what the benchmarks need, builds what they run, and runs every benchmark, one after
+# another (each is timed: none runs beside another). Each prints its figures against a floor
+# measured in the same run; the end of the output is a table of them all.
+#   bash scripts/bench.sh              every benchmark
+#   bash scripts/bench.sh NAME...      only those (names as in the list below)
+# Each benchmark writes to build-logs/bench_NAME.log. The command fails if any benchmark failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
+source scripts/trees.sh
+
+names=() builds=() figures=() commands=() selected=()
+# benchmark NAME 'TREE/TARGET...' 'FIGURES' COMMAND...: builds each TARGET in TREE (build or
+# build-windows), runs COMMAND, and shows the lines of its output that match the extended regex
+# FIGURES in the table at the end.
+benchmark() {
+  names+=("$1") builds+=("$2") figures+=("$3")
+  shift 3
+  commands+=("$(printf '%q ' "$@")")
+}
+
+# ---- The benchmarks, in the order they run ------------------------------------------------
+# One line each. A benchmark that starts the gallery runs `isolated`, in a network namespace of
+# its own, since it binds port 6789.
+
+# Listing a tree of 2,000 folders of 50 pictures plus 20,000 loose ones, and a flat folder of
+# 100,000, in process, against a plain readdir pass over the same directories.
+benchmark listing 'build/listing_benchmark' '^ratio ' \
+  /usr/bin/python3 bench/floor_ratios.py build/bench/listing_benchmark \
+  Get/Readdir FlatGet/FlatReaddir
+# One request for each of them end to end over loopback against build/gallery, against the
+# same floor.
+benchmark end_to_end 'build/end_to_end_benchmark' '^ratio ' \
+  isolated /usr/bin/python3 bench/floor_ratios.py build/bench/end_to_end_benchmark \
+  EndToEndAlbums/ReaddirAlbums EndToEndFlat/ReaddirFlat
+# 100,000 requests from 64 clients at once, every reply checked, and the service's memory. It
+# has no floor: its figures are the rate, the failures and the growth of memory.
+benchmark load 'build/gallery build/gallery_load' '^(requests|requests/s|service RSS): ' \
+  isolated /usr/bin/python3 bench/load/run_load.py
+# The Windows listing under Wine against a bare FindFirstFileExW pass: time and host stat calls.
+benchmark windows 'build-windows/windows_listing_benchmark' '^windows listing of ' \
+  timeout 600 bash bench/windows/run_under_wine.sh build-windows
+# The page on 300 camera photos against a plain grid of lazy images and the same folder as
+# thumbnails: first screen, longest main-thread task while scrolling, browser memory.
+benchmark camera_scroll 'build/gallery' '^# (first screen|memory|goals)' \
+  isolated timeout 600 node bench/page/camera_scroll.mjs
+# The viewer on camera photos: opening one from its tile, and Next, against thumbnails.
+benchmark lightbox_step 'build/gallery' 'open shown|^ratio ' \
+  isolated timeout 600 node bench/page/lightbox_step.mjs
+# The search across 2,041 folders, both loopback addresses answering and one, and a refined
+# search from the listings held, against a bare page walking the same tree over one address;
+# in Chromium and in Firefox.
+benchmark search_walk 'build/gallery' '^\| (the search|a refined)|^# goals' \
+  isolated timeout 1500 node bench/page/search_walk.mjs
+benchmark search_walk_firefox 'build/gallery' '^\| (the search|a refined)|^# goals' \
+  isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/search_walk.mjs
+# ---- End of the benchmarks ----------------------------------------------------------------
+
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=("${names[@]}")
+selected=()
+for name in "${chosen[@]}"; do
+  found=""
+  for i in "${!names[@]}"; do
+    [ "${names[$i]}" != "$name" ] || found="$i"
+  done
+  [ -n "$found" ] || { echo "no benchmark named $name; there are: ${names[*]}" >&2; exit 2; }
+  selected+=("$found")
+done
+
+install_bench_deps() {
+  bash scripts/install-build-deps.sh --tests
+  bash scripts/install-page-test-deps.sh
+}
+
+# build_tree TREE TARGET...: configures TREE as the test command does and builds the targets.
+build_tree() {
+  local tree="$1"
+  shift
+  case "$tree" in
+    build) configure_linux_tree ;;
+    build-windows) configure_windows_tree ;;
+    *) echo "no build tree $tree" >&2; exit 1 ;;
+  esac
+  cmake --build "$tree" --target "$@"
+}
+
+step install install_bench_deps
+wait_steps
+
+# What the chosen benchmarks need, each tree built once, the trees side by side.
+declare -A targets=()
+for i in "${selected[@]}"; do
+  for needed in ${builds[$i]}; do
+    targets[${needed%%/*}]+=" ${needed#*/}"
+  done
+done
+share_jobs "$(nproc)"
+for tree in "${!targets[@]}"; do
+  # shellcheck disable=SC2086 # a list of target names
+  step "$tree" build_tree "$tree" ${targets[$tree]}
+done
+wait_steps
+
+# The figures of each benchmark run, against its floor: the last thing the command prints.
+print_figures() {
+  [ ${#selected[@]} -gt 0 ] || return 0
+  echo
+  printf '%-16s %s\n' benchmark "figures (against the floor measured in the same run)"
+  local i log lines line label
+  for i in "${selected[@]}"; do
+    log="build-logs/bench_${names[$i]}.log"
+    lines="$(grep -E "${figures[$i]}" "$log" 2>/dev/null || true)"
+    [ -n "$lines" ] || lines="(none: see $log)"
+    [ -f "$log" ] || lines="(not run)"
+    label="${names[$i]}"
+    while IFS= read -r line; do
+      printf '%-16s %s\n' "$label" "$line"
+      label=""
+    done <<<"$lines"
+  done
+}
+finish() {
+  local status=$?
+  report_steps || true
+  print_figures
+  exit "$status"
+}
+trap finish EXIT
+
+failed=0
+for i in "${selected[@]}"; do
+  step "bench_${names[$i]}" eval "${commands[$i]}"
+  wait_steps || failed=1
+done
+exit "$failed"

@@ -1,0 +1,355 @@
+// Favourites: the star on a tile and in the viewer, kept over a reload; the favourites view by
+// folder, with the viewer over it; pictures gone from their folders; export and import.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+
+const session = galleryForFile(() => makeProfile({
+  "Holiday/": {
+    "Day1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "IMG_2.jpg": ["jpeg", 160, 120, 20], "IMG_10.jpg": ["jpeg", 120, 160, 120] },
+    "beach.png": ["png", 240, 160, 190],
+    "sunset.jpg": ["jpeg", 96, 64, 30],
+  },
+  "Old/": { "a.png": ["png", 80, 60, 260], "b.png": ["png", 80, 60, 300] },
+  "Moved/": { "c.png": ["png", 80, 60, 90] },
+  "Trips/": { "x.png": ["png", 80, 60, 10], "y.png": ["png", 80, 60, 50], "z.png": ["png", 80, 60, 150] },
+  "top.png": ["png", 120, 90, 45],
+}));
+const desktop = () => path.join(session.profile, "Desktop");
+
+const favouritesShown = (page) => page.waitForFunction(() => {
+  const s = document.getElementById("main").dataset.favourites;
+  return document.getElementById("main").dataset.state === "favourites" && (s === "checked" || s === "unchecked");
+});
+// The favourites view as it reads: each folder's heading and its pictures, gone ones marked.
+const groups = (page) => page.$$eval("#favs-groups .fav-group", (secs) => secs.map((s) => [
+  s.querySelector(".fav-folder a").textContent,
+  [...s.querySelectorAll(".tile")].sort((a, b) => a.dataset.index - b.dataset.index)
+    .map((t) => t.title + (t.classList.contains("gone") ? " (gone)" : "") + (t.querySelector(".star.on") ? "" : " (unstarred)")),
+]));
+// The full paths kept in the browser.
+const kept = (page) => page.evaluate(() => {
+  const t = localStorage.getItem("gallery.favourites");
+  return t ? JSON.parse(t).favourites.map((f) => f.path) : [];
+});
+// The pointer over the middle of an element.
+async function pointAt(page, sel) {
+  const [x, y] = await page.$eval(sel, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await page.mouse.move(x, y);
+}
+const starOn = (page, sel) => page.$eval(sel, (t) => t.querySelector(".star")?.classList.contains("on") ?? null);
+
+async function starTiles(page, folderKey, names) {
+  await page.evaluate((h) => { location.hash = h; }, "#/" + folderKey.split("/").filter(Boolean).map(encodeURIComponent).join("/"));
+  await shown(page, folderKey);
+  for (const n of names) {
+    await page.focus(`#pics .tile[title="${n}"]`);
+    await page.keyboard.press("f");
+    assert.equal(await starOn(page, `#pics .tile[title="${n}"]`), true, n);
+  }
+}
+
+test("a star on a tile and in the viewer, and f; the favourites outlast a reload", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Holiday");
+  await shown(page, "Holiday");
+  const tile = "#pics .tile[title='beach.png']";
+  // Where the pointer can hover (not on touch screens, nor in a headless Firefox), the star waits for it.
+  if (await page.evaluate(() => matchMedia("(hover: hover)").matches)) {
+    assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "0", "no star until the pointer is over the tile");
+  }
+  await pointAt(page, tile);
+  await page.waitForFunction((t) => getComputedStyle(document.querySelector(`${t} .star`)).opacity === "1", tile);
+  await page.click(`${tile} .star`);
+  assert.equal(await starOn(page, tile), true);
+  assert.equal(await page.evaluate(() => document.getElementById("viewer").open), false, "the star opens no viewer");
+  assert.equal(await page.evaluate(() => location.hash), "#/Holiday");
+  await page.focus("#pics .tile[title='sunset.jpg']");
+  await page.keyboard.press("f");
+  assert.equal(await starOn(page, "#pics .tile[title='sunset.jpg']"), true, "f on a focused tile");
+  // In the viewer: the button and f; Shift+F stays fullscreen.
+  await page.evaluate(() => { location.hash = "#/Holiday/Day1?view=IMG_2.jpg"; });
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "IMG_2.jpg");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "false");
+  await page.keyboard.press("f");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "true");
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "IMG_10.jpg");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "false", "the next picture is none");
+  await page.click("#v-fav");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "true");
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "IMG_2.jpg");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "true", "and the one before still is");
+  await page.keyboard.press("Escape");
+  await shown(page, "Holiday/Day1");
+  assert.equal(await starOn(page, "#pics .tile[title='IMG_2.jpg']"), true, "the tile shows what the viewer did");
+  assert.equal(await starOn(page, "#pics .tile[title='IMG_1.jpg']"), false);
+
+  await page.reload();
+  await shown(page, "Holiday/Day1");
+  assert.equal(await starOn(page, "#pics .tile[title='IMG_10.jpg']"), true, "after a reload");
+  await page.click("#favs-btn");
+  await favouritesShown(page);
+  assert.equal(await page.evaluate(() => location.hash), "#/?favourites");
+  assert.deepEqual(await groups(page), [
+    ["Desktop › Holiday", ["beach.png", "sunset.jpg"]],
+    ["Desktop › Holiday › Day1", ["IMG_2.jpg", "IMG_10.jpg"]],
+  ]);
+  assert.equal(await page.textContent("#title"), "Favourites");
+  assert.equal(await page.textContent("#counts"), "4 pictures in 2 folders");
+  await closeGallery({ context, page });
+});
+
+test("on a touch screen the star is always on the tile, and a tap on it keeps the picture", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Holiday", { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  await shown(page, "Holiday");
+  const tile = "#pics .tile[title='sunset.jpg']";
+  assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "1");
+  const [x, y] = await page.$eval(`${tile} .star`, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  // A finger down and up on the star (playwright taps; the Firefox adapter starts and ends).
+  if (page.touchscreen.tap) await page.touchscreen.tap(x, y);
+  else { await page.touchscreen.start(x, y); await page.touchscreen.end(); }
+  await page.waitForFunction((t) => document.querySelector(`${t} .star`).classList.contains("on"), tile);
+  assert.equal(await page.evaluate(() => document.getElementById("viewer").open), false, "the tap opens no viewer");
+  assert.equal((await kept(page)).length, 1);
+  await closeGallery({ context, page });
+});
+
+test("the viewer pages through the favourites, in the address like a folder", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Holiday");
+  await starTiles(page, "Holiday", ["beach.png", "sunset.jpg"]);
+  await starTiles(page, "Holiday/Day1", ["IMG_2.jpg", "IMG_10.jpg"]);
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await favouritesShown(page);
+  await page.click("#favs-groups .tile[title='sunset.jpg']");
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "sunset.jpg");
+  const where = () => page.evaluate(() => [document.getElementById("v-count").textContent, decodeURIComponent(location.hash),
+    document.getElementById("v-i-folder").textContent]);
+  assert.deepEqual(await where(), ["2 / 4", "#/?favourites&view=Holiday/sunset.jpg", "Desktop › Holiday"]);
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "IMG_2.jpg");
+  assert.deepEqual(await where(), ["3 / 4", "#/?favourites&view=Holiday/Day1/IMG_2.jpg", "Desktop › Holiday › Day1"]);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("viewer").open && document.getElementById("v-name").textContent === "IMG_2.jpg");
+  assert.equal(await page.textContent("#v-count"), "3 / 4", "a reload opens the same picture over the favourites");
+  // Unstarred in the viewer, the picture stays in the view until it is opened again.
+  await page.keyboard.press("f");
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "false");
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("viewer").open);
+  assert.equal(await page.evaluate(() => decodeURIComponent(location.hash)), "#/?favourites");
+  assert.equal(await page.evaluate(() => document.activeElement.title), "IMG_2.jpg", "focus back on its tile");
+  assert.deepEqual((await groups(page))[1], ["Desktop › Holiday › Day1", ["IMG_2.jpg (unstarred)", "IMG_10.jpg"]]);
+  // Back and forward: to the folder before and to the favourites again, drawn afresh.
+  await page.goBack();
+  await page.goBack();
+  await shown(page, "Holiday/Day1");
+  await page.goForward();
+  await favouritesShown(page);
+  assert.deepEqual((await groups(page))[1], ["Desktop › Holiday › Day1", ["IMG_10.jpg"]]);
+  // A folder's heading opens it; Backspace goes back to the Desktop.
+  await page.click("#favs-groups .fav-folder a[href='#/Holiday']");
+  await shown(page, "Holiday");
+  assert.equal(await page.evaluate(() => document.getElementById("favs").hidden), true);
+  await page.keyboard.press("*");
+  await favouritesShown(page);
+  await page.keyboard.press("Backspace");
+  await shown(page, "");
+  await closeGallery({ context, page });
+});
+
+test("a favourite whose picture is gone is shown as gone, and can be removed", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Old");
+  await shown(page, "Old");
+  await starTiles(page, "Old", ["a.png", "b.png"]);
+  await starTiles(page, "Moved", ["c.png"]);
+  fs.rmSync(path.join(desktop(), "Old", "a.png"));
+  fs.renameSync(path.join(desktop(), "Moved"), path.join(desktop(), "Moved away"));
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await favouritesShown(page);
+  const all = await groups(page);
+  assert.deepEqual(all.filter(([h]) => !h.includes("Holiday")), [
+    ["Desktop › Moved", ["c.png (gone)"]],
+    ["Desktop › Old", ["a.png (gone)", "b.png"]],
+  ]);
+  const notes = await page.$$eval("#favs-groups .fav-group", (s) => s.map((g) => g.querySelector(".fav-note").hidden ? "" : g.querySelector(".fav-note").textContent));
+  assert.deepEqual(notes.filter(Boolean), [
+    "This folder is gone, or it can't be read: its favourites are shown as gone.",
+    "1 favourite is gone from this folder.",
+  ]);
+  assert.match(await page.textContent("#counts"), /· 2 gone$/);
+  assert.equal(await page.textContent("#favs-remove-gone"), "Remove 2 gone");
+  await page.click("#favs-remove-gone");
+  assert.deepEqual((await groups(page)).filter(([h]) => !h.includes("Holiday")), [["Desktop › Old", ["b.png"]]]);
+  const paths = await kept(page);
+  assert.ok(!paths.some((p) => p.endsWith("a.png") || p.endsWith("c.png")), paths.join(" "));
+  assert.equal(await page.isVisible("#favs-remove-gone"), false);
+  await closeGallery({ context, page });
+});
+
+// What the page downloads: the file behind the link it clicks, read in the page.
+async function exported(page, click) {
+  await page.evaluate(() => {
+    window.__exported = new Promise((resolve) => document.addEventListener("click", (e) => {
+      const a = e.target.closest && e.target.closest("a[download]");
+      if (a) fetch(a.href).then((r) => r.text()).then((text) => resolve({ name: a.download, text }));
+    }, true));
+  });
+  await click();
+  return page.evaluate(() => window.__exported);
+}
+// Chooses a file in the import's file picker, as a person would.
+const importFile = (page, name, text) => page.evaluate(([name, text]) => {
+  const input = document.getElementById("favs-file"), dt = new DataTransfer();
+  dt.items.add(new File([text], name, { type: "application/json" }));
+  input.files = dt.files;
+  input.dispatchEvent(new Event("change", { bubbles: true }));
+}, [name, text]);
+const said = (page, re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById("favs-said").textContent), re.source);
+
+test("export, clear, import: the same favourites come back; a bad file changes nothing", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Trips");
+  await shown(page, "Trips");
+  await starTiles(page, "Trips", ["x.png", "y.png"]);
+  await starTiles(page, "Holiday", ["beach.png", "sunset.jpg"]);
+  await starTiles(page, "", ["top.png"]);
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await favouritesShown(page);
+  const before = await kept(page), shownBefore = await groups(page);
+  assert.equal(before.length, 5, before.join(" "));
+  const file = await exported(page, () => page.click("#favs-export"));
+  assert.match(file.name, /^gallery-favourites-\d{4}-\d\d-\d\d\.json$/);
+  const doc = JSON.parse(file.text);
+  assert.equal(doc.format, "gallery-favourites");
+  assert.deepEqual(doc.favourites.map((f) => f.path), before);
+  assert.deepEqual(doc.favourites.find((f) => f.name === "x.png").folder, ["Trips"]);
+
+  // The browser's storage is lost.
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await favouritesShown(page);
+  assert.equal(await page.isVisible("#favs-none"), true);
+  assert.deepEqual(await groups(page), []);
+
+  // Files that are none, or that a person edited badly, are refused or read in part.
+  for (const [text, why] of [
+    ["{ not json", /can't be imported\. It is not a favourites file: it holds no JSON\./],
+    [JSON.stringify({ format: "gallery-favourites", version: 9, favourites: [] }), /It was written by a newer gallery\./],
+    [JSON.stringify([{ path: "/etc/passwd" }]), /It is not a favourites file of the gallery\./],
+  ]) {
+    await importFile(page, "bad.json", text);
+    await said(page, why);
+    assert.deepEqual(await kept(page), [], why.source);
+  }
+  // Into an empty browser the file's favourites come as they are.
+  await importFile(page, file.name, file.text);
+  await said(page, /^Imported 5 new favourites from “gallery-favourites-/);
+  assert.deepEqual(await kept(page), before);
+  await favouritesShown(page);
+  assert.deepEqual(await groups(page), shownBefore);
+
+  // Favourites kept here and others in a file: add the new ones, or replace.
+  const z = { path: before.find((p) => p.endsWith("x.png")).replace(/x\.png$/, "z.png"), folder: ["Trips"], name: "z.png", added: 1 };
+  const theirs = JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [doc.favourites[0], z, { path: "../../x", folder: [".."], name: "x" }] });
+  await importFile(page, "more.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  assert.match(await page.textContent("#favs-dlg-text"), /holds 2 favourites, 1 of them new here\. This browser keeps 5 favourites\. 1 entry could not be read and is left out\./);
+  await page.click("#favs-add");
+  await said(page, /^Imported 1 new favourite from “more\.json”\. 1 entry could not be read/);
+  assert.deepEqual(await kept(page), before.concat(z.path));
+  await importFile(page, "more.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("favs-dlg").open);
+  assert.equal((await kept(page)).length, 6, "Esc imports nothing");
+  // Six kept now, one of which the file lacks: it asks again, and Replace takes the file's.
+  await importFile(page, "more.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.click("#favs-replace");
+  await said(page, /^Favourites replaced by the 2 of “more\.json”\./);
+  assert.deepEqual(await kept(page), [doc.favourites[0].path, z.path]);
+  await favouritesShown(page);
+  await closeGallery({ context, page });
+});
+
+test("screenshots of the favourites: the view with a gone picture, a tile's star, the import, the viewer", async () => {
+  const out = ensureArtifacts();
+  const seed = await (async () => {
+    const { context, page } = await openGallery(session.browser, "#/Holiday");
+    await shown(page, "Holiday");
+    await starTiles(page, "Holiday", ["beach.png", "sunset.jpg"]);
+    await starTiles(page, "Old", ["b.png"]);
+    await starTiles(page, "Holiday/Day1", ["IMG_1.jpg", "IMG_2.jpg"]);
+    const text = await page.evaluate(() => localStorage.getItem("gallery.favourites"));
+    await closeGallery({ context, page });
+    return JSON.parse(text);
+  })();
+  // One more that is gone.
+  const one = seed.favourites.find((f) => f.name === "b.png");
+  seed.favourites.push({ ...one, path: one.path.replace(/b\.png$/, "lost.png"), name: "lost.png" });
+  const stored = JSON.stringify(seed);
+  for (const [w, h, phone] of [[1440, 900], [900, 800], [390, 844, true]]) {
+    for (const scheme of ["light", "dark"]) {
+      const options = { viewport: { width: w, height: h }, colorScheme: scheme, ...(phone ? { isMobile: true, hasTouch: true } : {}) };
+      const opened = await openGallery(session.browser, "#/Holiday", options);
+      const { page } = opened;
+      await page.evaluate((t) => localStorage.setItem("gallery.favourites", t), stored);
+      await page.reload();
+      await shown(page, "Holiday");
+      if (!phone) await pointAt(page, "#pics .tile[title='sunset.jpg']");
+      await page.waitForTimeout(400);
+      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourite-stars.png`) });
+      await page.evaluate(() => { location.hash = "#/?favourites"; });
+      await favouritesShown(page);
+      await page.waitForFunction(() => [...document.querySelectorAll("#favs-groups .tile")].every((t) => t.matches(".ok, .bad, .gone")));
+      await page.waitForTimeout(400);
+      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites.png`) });
+      await importFile(page, "more.json", JSON.stringify({ format: "gallery-favourites", version: 1, favourites: seed.favourites.slice(0, 2) }));
+      await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites-import.png`) });
+      await page.keyboard.press("Escape");
+      await page.click("#favs-groups .tile[title='IMG_2.jpg']");
+      await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites-viewer.png`) });
+      await closeGallery(opened);
+    }
+  }
+  assert.ok(fs.existsSync(path.join(out, "390-dark-favourites.png")));
+});
+
+test("a favourite's picture is loaded only once its folder lists it", async () => {
+  // A picture outside the Desktop, named by a file from elsewhere as if on the Desktop.
+  const outside = path.join(session.profile, "outside.png");
+  fs.copyFileSync(path.join(desktop(), "top.png"), outside);
+  const inside = path.join(desktop(), "top.png");
+  const stored = JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [
+    { path: inside, folder: [], name: "top.png", added: 1 },
+    { path: outside, folder: [], name: "outside.png", added: 2 },
+  ] });
+  const { context, page } = await openGallery(session.browser, "#/");
+  await shown(page, "");
+  await page.evaluate((t) => { localStorage.setItem("gallery.favourites", t); location.hash = "#/?favourites"; }, stored);
+  await page.reload();
+  await favouritesShown(page);
+  const tiles = () => page.$$eval("#favs-groups .tile", (ts) => ts.map((t) => [t.title, t.className.split(" ").filter((c) => c !== "tile").sort().join(" "),
+    t.querySelector("img").getAttribute("src") || t.querySelector("img").dataset.src || ""]));
+  await page.waitForFunction(() => document.querySelector("#favs-groups .tile[title='top.png']")?.classList.contains("ok"));
+  const seen = await tiles();
+  assert.deepEqual(seen.map(([n, c, src]) => [n, c, src.endsWith(n)]), [["outside.png", "gone", false], ["top.png", "ok", true]]);
+  await closeGallery({ context, page });
+
+  // Without the service nothing is confirmed, and nothing is loaded.
+  await session.server.stop();
+  session.server = null;
+  const again = await openGallery(session.browser, "#/?favourites");
+  await again.page.evaluate((t) => { localStorage.setItem("gallery.favourites", t); }, stored);
+  await again.page.reload();
+  await again.page.waitForFunction(() => document.getElementById("main").dataset.favourites === "unchecked", null, { timeout: 20000 });
+  const down = await again.page.$$eval("#favs-groups .tile", (ts) => ts.map((t) => [t.classList.contains("unchecked"), t.querySelector("img").getAttribute("src")]));
+  assert.deepEqual(down, [[true, null], [true, null]]);
+  assert.match(await again.page.textContent("#counts"), /the gallery program is not running/);
+  await closeGallery(again);
+});

@@ -13,8 +13,9 @@
 // links share nothing in the browser. GALLERY_TRACE_DIR keeps the traces.
 // GALLERY_ROLL_SIZES replaces the two folder sizes ("300,2000").
 //
-// It serves the real gallery on port 6789: run it in a private network namespace, or where
-// nothing else holds that port.
+// It serves the real gallery on port 6789, so it first makes sure that the port is free;
+// scripts/bench.sh runs it in a network namespace of its own (tests/in_own_network.sh). It takes
+// up to 3 GB of memory, and far more on a page that keeps what it scrolls past.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";

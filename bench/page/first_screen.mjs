@@ -6,10 +6,11 @@
 // (taskset). A report, not a test: it asserts nothing; its last lines say which goals are met.
 //
 // GALLERY_BENCH_RUNS sets the runs of each (5); they alternate between the page and the floor.
-// Like camera_scroll.mjs it serves the real gallery on the host's port 6789, outside any private
-// network namespace, and first makes sure that the port is free: inside one, this Chromium's
-// plain lazy grid takes 3.7-4.2 s for the noise photos' first screen, against 1.3-1.9 s
-// outside, while the page takes the same, which would flatter the page.
+// It serves the real gallery on port 6789, so it first makes sure that the port is free.
+// scripts/bench.sh runs it in a network namespace of its own that has a link besides loopback
+// (tests/in_own_network.sh): with loopback alone Chromium counts itself offline, and its plain
+// lazy grid then takes 3.7-4.2 s for the noise photos' first screen against 1.3-1.9 s, while
+// the page takes the same, which would flatter the page.
 import { spawnSync } from "node:child_process";
 import os from "node:os";
 import path from "node:path";
@@ -75,7 +76,7 @@ async function runHere() {
 }
 
 const secs = (ms) => (ms / 1000).toFixed(2) + " s";
-const span = (xs) => `${secs(Math.min(...xs))}–${secs(Math.max(...xs))}`;
+const span = (xs) => `${secs(median(xs))} (${secs(Math.min(...xs))}–${secs(Math.max(...xs))})`;
 
 async function main() {
   if (process.env.FIRST_SCREEN_CHILD) {
@@ -96,7 +97,7 @@ async function main() {
     sets.push({ label, rows: JSON.parse(r.stdout) });
   }
   console.log(`# first screen benchmark: ${PHOTOS} JPEGs of 4000x3000, ${VIEWPORT.width}x${VIEWPORT.height}, ${RUNS} runs of each`);
-  console.log("| | photos | tiles in view | the page | plain lazy grid | page over plain (medians) |");
+  console.log("| | photos | tiles in view | the page: median (range) | plain lazy grid: median (range) | page over plain (medians) |");
   console.log("|---|---|---|---|---|---|");
   const ratios = [];
   for (const set of sets) {

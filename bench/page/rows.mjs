@@ -5,8 +5,9 @@
 // the same run of the page in square tiles, the floor. A report, not a test: it asserts nothing;
 // its last line says which goals are met.
 //
-// GALLERY_BENCH_RUNS sets the runs of each (2). It serves the real gallery on port 6789: run it
-// in a private network namespace, or where nothing else holds that port.
+// GALLERY_BENCH_RUNS sets the runs of each (2). It serves the real gallery on port 6789, so it
+// first makes sure that the port is free; scripts/bench.sh runs it in a network namespace of its
+// own (tests/in_own_network.sh).
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";

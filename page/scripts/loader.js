@@ -44,11 +44,14 @@ const loader = {
   },
   isLoading(img) { return this.active.has(img); },
   isWaiting(img) { return this.queue.has(img); },
-  // Pumps at the next frame, when the view's place and the tiles are those the user sees.
+  // Pumps as soon as this task is done while the view rests (the first screen starts at once);
+  // while it moves, at the next frame, when the view's place and the tiles are those the user
+  // sees.
   schedule() {
     if (this._pending) return;
     this._pending = true;
-    requestAnimationFrame(() => { this._pending = false; this.pump(); });
+    const go = () => { this._pending = false; this.pump(); };
+    if (this.movedWithin(300)) requestAnimationFrame(go); else Promise.resolve().then(go);
   },
   // Starts what may start now; called again after scrolling, in a frame.
   pump() {

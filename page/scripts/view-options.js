@@ -7,7 +7,7 @@ const TILE_SIZES = [0.6, 0.8, 1, 1.3, 1.7];
 const TILE_SIZE_NAMES = ["Smallest", "Small", "Medium", "Large", "Largest"];
 const TILE_SHAPES = ["square", "whole", "rows"];
 // Justified rows: their height at each tile size, on a large screen and on a phone.
-const ROW_HEIGHT = 200, ROW_HEIGHT_PHONE = 110;
+const ROW_HEIGHT = 200, ROW_HEIGHT_PHONE = 140;
 const viewOpts = {
   shape: TILE_SHAPES.includes(store.get("tiles", "square")) ? store.get("tiles", "square") : "square",
   size: TILE_SIZES[+store.get("tilesize", "2")] ? +store.get("tilesize", "2") : 2,

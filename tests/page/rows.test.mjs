@@ -69,10 +69,37 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
   await shown(page, "");
   await chooseRows(page);
   await page.evaluate(() => {
+    // The browser's own score where it has one (Chromium)...
     window.__shift = 0; window.__shifts = 0;
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) if (!e.hadRecentInput) { window.__shift += e.value; window.__shifts++; }
-    }).observe({ type: "layout-shift", buffered: true });
+    window.__scored = PerformanceObserver.supportedEntryTypes.includes("layout-shift");
+    if (window.__scored) {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) if (!e.hadRecentInput) { window.__shift += e.value; window.__shifts++; }
+      }).observe({ type: "layout-shift", buffered: true });
+    }
+    // ...and in any browser: drawn tiles in view that do not all move together between two
+    // frames (scrolling, and the scroll following rows above that changed, move them all alike).
+    let last = new Map();
+    window.__moved = [];
+    const look = () => {
+      const now = new Map(), deltas = [];
+      for (const t of document.querySelectorAll("#pics .tile:not(.pending)")) {
+        const r = t.getBoundingClientRect();
+        if (r.bottom <= 0 || r.top >= innerHeight) continue;
+        now.set(t.title, r);
+        const was = last.get(t.title);
+        if (was) deltas.push({ name: t.title, dx: r.x - was.x, dy: r.y - was.y, dw: r.width - was.width, dh: r.height - was.height });
+      }
+      const dys = deltas.map((d) => d.dy);
+      for (const d of deltas) {
+        if (Math.abs(d.dx) > 0.5 || Math.abs(d.dw) > 0.5 || Math.abs(d.dh) > 0.5 || Math.max(...dys) - Math.min(...dys) > 0.5) {
+          window.__moved.push(`${d.name} ${JSON.stringify(d)}`);
+        }
+      }
+      last = now;
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
   });
   await page.evaluate(() => { location.hash = "#/Mixed"; });
   await shown(page, "Mixed");
@@ -83,9 +110,11 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
     await page.waitForTimeout(k % 4 === 3 ? 600 : 150);
   }
   await page.waitForTimeout(800);
-  const { shift, shifts } = await page.evaluate(() => ({ shift: window.__shift, shifts: window.__shifts }));
-  console.log(`# rows, 500 mixed pictures loaded and scrolled: layout shift ${shift.toFixed(4)} in ${shifts} shifts`);
+  const { shift, shifts, scored, moved } = await page.evaluate(() => ({ shift: window.__shift, shifts: window.__shifts, scored: window.__scored, moved: window.__moved }));
+  console.log(`# rows, 500 mixed pictures loaded and scrolled: ${scored ? `layout shift ${shift.toFixed(4)} in ${shifts} shifts, ` : ""}` +
+    `${moved.length} drawn tiles moved in view`);
   assert.ok(shift <= 0.1, `layout shift ${shift}`);
+  assert.deepEqual(moved.slice(0, 5), []);
   // What is drawn in view has its own shape by now.
   for (const t of (await tilesInView(page)).filter((x) => !x.pending && x.ok)) {
     assert.ok(Math.abs(t.w / t.h - wantRatio(t.name)) / wantRatio(t.name) < 0.02, `${t.name} is ${t.w}x${t.h}`);

@@ -115,6 +115,9 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
     `${moved.length} drawn tiles moved in view`);
   assert.ok(shift <= 0.1, `layout shift ${shift}`);
   assert.deepEqual(moved.slice(0, 5), []);
+  // Only the tiles near the view exist, as in square tiles.
+  const imgs = await page.evaluate(() => document.images.length);
+  assert.ok(imgs > 0 && imgs < 200, `${imgs} img elements`);
   // What is drawn in view has its own shape by now.
   for (const t of (await tilesInView(page)).filter((x) => !x.pending && x.ok)) {
     assert.ok(Math.abs(t.w / t.h - wantRatio(t.name)) / wantRatio(t.name) < 0.02, `${t.name} is ${t.w}x${t.h}`);

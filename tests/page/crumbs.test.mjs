@@ -3,8 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
 
 const NAMES = [
   "Photos from the summer holiday in Portugal 2023",
@@ -45,7 +44,6 @@ async function reachable(page) {
 }
 
 test("every folder on a long path is on screen and readable, or in the menu of folded folders", async () => {
-  const out = ensureArtifacts();
   const hash = "#/" + NAMES.map(encodeURIComponent).join("/");
   const hrefs = ["#/"].concat(NAMES.slice(0, -1).map((_, i) => "#/" + NAMES.slice(0, i + 1).map(encodeURIComponent).join("/")));
   for (const { touch, ...viewport } of WIDTHS) {
@@ -58,7 +56,7 @@ test("every folder on a long path is on screen and readable, or in the menu of f
       assert.equal(seen.overflows, false, `${where}: the path scrolls`);
       assert.equal(seen.inPath.here, true, `${where}: the open folder's crumb`);
       const folded = hrefs.filter((h) => !seen.inPath[h]);
-      await page.screenshot({ path: path.join(out, `${viewport.width}-${scheme}-crumbs.png`) });
+      await page.screenshot({ path: artifactFile(`${viewport.width}-${scheme}-crumbs.png`) });
       if (folded.length) {
         const more = await page.evaluate(() => !!document.querySelector("nav.crumbs button"));
         assert.ok(more, `${where}: ${folded.join(" ")} are neither shown nor behind a button`);
@@ -69,8 +67,8 @@ test("every folder on a long path is on screen and readable, or in the menu of f
         }), folded);
         const names = folded.map((h) => h === "#/" ? "Desktop" : NAMES[hrefs.indexOf(h) - 1]);
         assert.deepEqual(menu, names, `${where}: the menu of folded folders`);
-        await page.screenshot({ path: path.join(out, `${viewport.width}-${scheme}-crumbs-menu.png`) });
-        assert.ok(fs.existsSync(path.join(out, `${viewport.width}-${scheme}-crumbs-menu.png`)));
+        await page.screenshot({ path: artifactFile(`${viewport.width}-${scheme}-crumbs-menu.png`) });
+        assert.ok(fs.existsSync(artifactFile(`${viewport.width}-${scheme}-crumbs-menu.png`)));
         // A folder from the menu opens, and the menu goes.
         const target = folded[folded.length - 1];
         await page.click(`a[href="${target}"]:not(nav.crumbs ol a)`);

@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
@@ -275,7 +275,6 @@ test("export, clear, import: the same favourites come back; a bad file changes n
 });
 
 test("screenshots of the favourites: the view with a gone picture, a tile's star, the import, the viewer", async () => {
-  const out = ensureArtifacts();
   const seed = await (async () => {
     const { context, page } = await openGallery(session.browser, "#/Holiday");
     await shown(page, "Holiday");
@@ -300,24 +299,24 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
       await shown(page, "Holiday");
       if (!phone) await pointAt(page, "#pics .tile[title='sunset.jpg']");
       await page.waitForTimeout(400);
-      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourite-stars.png`) });
+      await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourite-stars.png`) });
       await page.evaluate(() => { location.hash = "#/?favourites"; });
       await favouritesShown(page);
       await page.waitForFunction(() => [...document.querySelectorAll("#favs-groups .tile")].every((t) => t.matches(".ok, .bad, .gone")));
       await page.waitForTimeout(400);
-      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites.png`) });
+      await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourites.png`) });
       await importFile(page, "more.json", JSON.stringify({ format: "gallery-favourites", version: 1, favourites: seed.favourites.slice(0, 2) }));
       await page.waitForFunction(() => document.getElementById("favs-dlg").open);
-      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites-import.png`) });
+      await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourites-import.png`) });
       await page.keyboard.press("Escape");
       await page.click("#favs-groups .tile[title='IMG_2.jpg']");
       await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
       await page.waitForTimeout(300);
-      await page.screenshot({ path: path.join(out, `${w}-${scheme}-favourites-viewer.png`) });
+      await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourites-viewer.png`) });
       await closeGallery(opened);
     }
   }
-  assert.ok(fs.existsSync(path.join(out, "390-dark-favourites.png")));
+  assert.ok(fs.existsSync(artifactFile("390-dark-favourites.png")));
 });
 
 test("a favourite's picture is loaded only once its folder lists it", async () => {

@@ -1,8 +1,7 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, ensureArtifacts, touchscreen, inFirefox } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, artifactFile, touchscreen, inFirefox } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -359,7 +358,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     await page.waitForSelector("#v-panel:not([hidden])");
     await page.waitForTimeout(100);
     assert.deepEqual(await overlap(page, "#v-img", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers the picture`);
-    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-info-beside.png`) });
+    await page.screenshot({ path: artifactFile(`${viewport.width}-viewer-info-beside.png`) });
     if (viewport.width > 640) assert.deepEqual(await overlap(page, "#v-next", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers Next`);
     const area = () => page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return r.width * r.height; });
     const before = await area();
@@ -377,7 +376,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     const stage = await page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
     assert.deepEqual(stage, [0, 0, viewport.width, viewport.height], `${viewport.width} px: the idle stage`);
     await page.waitForTimeout(400); // the controls' fade
-    await page.screenshot({ path: path.join(ensureArtifacts(), `${viewport.width}-viewer-slideshow-idle.png`) });
+    await page.screenshot({ path: artifactFile(`${viewport.width}-viewer-slideshow-idle.png`) });
     await closeGallery({ context, page });
   }
 });

@@ -221,6 +221,11 @@ export function ensureArtifacts() {
   return artifacts;
 }
 
+// Where a screenshot called `name` goes: named after the browser too, so both write their own.
+export function artifactFile(name) {
+  return path.join(ensureArtifacts(), `${browserName}-${name}`);
+}
+
 // For the tests of one file: the gallery serving a profile that `makeProfileDir` makes, and a
 // browser. Both are there before the file's first test and gone after its last.
 export function galleryForFile(makeProfileDir, options = {}) {

@@ -11,7 +11,9 @@
 // (memory-infra) at the start, halfway and at the bottom, and prints the renderer's allocators.
 // GALLERY_ROLL_DISTINCT=1 adds a row of 300 distinct files (not hard links), to show that hard
 // links share nothing in the browser. GALLERY_TRACE_DIR keeps the traces.
-// GALLERY_ROLL_SIZES replaces the two folder sizes ("300,2000").
+// GALLERY_ROLL_SIZES replaces the two folder sizes ("300,2000"); GALLERY_ROLL_STEP the time
+// spent on each screen (150 ms; at 500 ms the view rests long enough on each for its photos
+// to load).
 //
 // It serves the real gallery on port 6789, so it first makes sure that the port is free;
 // scripts/bench.sh runs it in a network namespace of its own (tests/in_own_network.sh). It takes
@@ -33,7 +35,7 @@ const MODES = (process.env.GALLERY_ROLL_MODES || "headless,window").split(",");
 const DUMPS = process.env.GALLERY_MEMORY_DUMPS === "1";
 const DISTINCT_ROW = process.env.GALLERY_ROLL_DISTINCT === "1";
 const VIEWPORT = { width: 1600, height: 1000 };
-const STEP_MS = 150;
+const STEP_MS = +(process.env.GALLERY_ROLL_STEP || 150);
 const SETTLE_MS = 3000; // memory is still watched this long after the bottom is reached
 
 // An X server of our own for the runs in a real window; stop() ends it.

@@ -122,6 +122,9 @@ async function main() {
           rows[shape].task.push(r.task);
           rows[shape].open.push(r.open);
           rows[shape].imgs.push(r.imgs);
+          console.log(`# ${shape}, run ${run + 1}: opening ${r.open.ms.toFixed(0)} ms (` +
+            `${r.open.parts.map((p) => `${p.name} ${p.ms.toFixed(0)} ms`).join(", ")}), scrolling ${r.task.ms.toFixed(0)} ms (` +
+            `${r.task.parts.map((p) => `${p.name} ${p.ms.toFixed(0)} ms`).join(", ")})`);
         } finally {
           await browser.close();
         }

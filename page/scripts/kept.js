@@ -4,13 +4,17 @@
 
 // A tile that leaves the screen passes its loaded picture to this cache rather than dropping
 // it: scrolling back shows it again with no second load or decode. Past the budget the
-// pictures shown longest ago go, at once: Chromium frees a picture let go only in a garbage
-// collection, and waiting for the collector before letting go of more (as this cache once did)
-// let the cache grow without bound, since a page that makes little garbage of its own may go
-// minutes without one. Each camera photo let go costs that collection some 20 ms, which is
-// why the loader loads nothing while the view is swept past.
+// pictures shown longest ago go. Chromium frees a picture let go only in a garbage collection,
+// at some 15-25 ms per camera photo in one pause of the main thread, so they go a few at a
+// time, the next only once the collector has taken those (a FinalizationRegistry says when);
+// the loader, which loads nothing while the view is swept past, keeps that pace enough for a
+// scroll through a whole camera roll. Pictures that come in faster still (a view that rests
+// on screen after screen of camera photos) go regardless past twice the budget: a longer pause
+// then, rather than memory without bound.
 const kept = {
-  bytes: 0, map: new Map(),
+  bytes: 0, map: new Map(), dropping: 0,
+  gone: typeof FinalizationRegistry === "function"
+    ? new FinalizationRegistry(() => { kept.dropping--; kept.trim(); }) : null,
   loading: new Map(), // url -> picture still loading for a tile that has gone
   spare: [],          // second copies, dropped first
   // The loaded picture for url, now owned by the caller, or null.
@@ -30,7 +34,7 @@ const kept = {
   },
   trim() {
     let what;
-    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size }, KEPT))) {
+    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size, dropping: this.dropping }, KEPT))) {
       let img;
       if (what === "spare") img = this.spare.shift();
       else {
@@ -40,6 +44,7 @@ const kept = {
         img = e.img;
       }
       this.release(img);
+      if (this.gone) { this.dropping++; this.gone.register(img, 0); }
     }
   },
   // Lets go of a loaded picture that no tile shows.

@@ -22,8 +22,22 @@ test("past the budget the oldest go, second copies first", () => {
   for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
 });
 
-test("the page's own budget: 256 MB of files, 1,500 pictures", () => {
-  assert.deepEqual(KEPT, { budget: 256e6, most: 1500 });
+test("while a few let go wait for the collector no more go, unless the kept pictures reach twice the budget", () => {
+  const limits = { budget: 1000, most: 3, inFlight: 2 };
+  const cases = [
+    [{ spare: 0, bytes: 1500, count: 3, dropping: 1 }, "oldest"],
+    [{ spare: 0, bytes: 1500, count: 3, dropping: 2 }, null],     // the collector has to catch up
+    [{ spare: 1, bytes: 10, count: 1, dropping: 2 }, null],       // a second copy waits as well
+    [{ spare: 0, bytes: 2000, count: 3, dropping: 5 }, null],     // at twice the budget: still waits
+    [{ spare: 0, bytes: 2001, count: 3, dropping: 5 }, "oldest"], // past it: goes regardless
+    [{ spare: 0, bytes: 10, count: 7, dropping: 5 }, "oldest"],   // past twice as many pictures
+    [{ spare: 0, bytes: 900, count: 2, dropping: 0 }, null],
+  ];
+  for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
+});
+
+test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time", () => {
+  assert.deepEqual(KEPT, { budget: 256e6, most: 1500, inFlight: 3 });
   // 42 camera photos of 12 megapixels fit; the 43rd goes over.
   const photo = guessBytes(4000, 3000);
   assert.equal(nextToDrop({ spare: 0, bytes: 42 * photo, count: 42 }), null);

@@ -52,6 +52,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/logic/held-listings.js
   scripts/logic/zoom-limits.js
   scripts/logic/grid-geometry.js
+  scripts/logic/justified-rows.js
   scripts/logic/strip-window.js
   scripts/logic/crumb-fold.js
   scripts/logic/favourites.js
@@ -61,6 +62,7 @@ set(GALLERY_PAGE_SCRIPTS
   scripts/service.js
   scripts/loader.js
   scripts/kept.js
+  scripts/rows-layout.js
   scripts/grid.js
   scripts/state.js
   scripts/favourites.js

@@ -45,6 +45,18 @@ benchmark windows 'build-windows/windows_listing_benchmark' '^windows listing of
 # thumbnails: first screen, longest main-thread task while scrolling, browser memory.
 benchmark camera_scroll 'build/gallery' '^# (first screen|memory|goals)' \
   isolated timeout 600 node bench/page/camera_scroll.mjs
+# A year's camera roll: 2,000 camera photos scrolled at a screen per 150 ms against 300,
+# headless and in a window under Xvfb: peak browser memory, longest task, the last screen.
+benchmark camera_roll 'build/gallery' '^# (headless|window):' \
+  isolated timeout 1200 node bench/page/camera_roll.mjs
+# The first screen of camera photos (noise-like and smooth) against a plain lazy grid, on every
+# core and on two.
+benchmark first_screen 'build/gallery' '^\| (all|2 cores)|^# goal' \
+  isolated timeout 900 node bench/page/first_screen.mjs
+# Justified rows: layout shift while 500 mixed camera photos load and scroll, and the longest
+# task on 20,000 pictures, against square tiles.
+benchmark rows 'build/gallery' '^# rows:' \
+  isolated timeout 900 node bench/page/rows.mjs
 # The viewer on camera photos: opening one from its tile, and Next, against thumbnails.
 benchmark lightbox_step 'build/gallery' 'open shown|^ratio ' \
   isolated timeout 600 node bench/page/lightbox_step.mjs

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the page's browser tests (tests/page) need on a Debian machine:
-# Chromium and Firefox ESR from Debian, ImageMagick for the camera photos of the page benchmark
-# (bench/page), and the npm packages pinned in tests/page/package-lock.json.
+# Chromium and Firefox ESR from Debian, ImageMagick for the camera photos of the page benchmarks
+# (bench/page), Xvfb for their runs in a real browser window, and the npm packages pinned in
+# tests/page/package-lock.json.
 # Safe to run again: it installs only what is missing or out of date.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ command -v firefox-esr >/dev/null 2>&1 || missing+=(firefox-esr)
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ -x /usr/bin/convert ] || missing+=(imagemagick)
+command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing from Debian: ${missing[*]}"
   as_root apt-get update

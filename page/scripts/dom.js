@@ -1,9 +1,12 @@
 // Small helpers for the document: elements by id, new elements and icons, the settings kept in
 // the browser, and Tab kept inside a dialog.
-// Provides: $, store, el, icon, trapTab.
+// Provides: $, store, el, icon, trapTab, nextTask.
 // Uses: nothing.
 
 const $ = (id) => document.getElementById(id);
+
+// Resolves in a task of its own, after what the browser has waiting (input, a frame).
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // Settings last across visits where the browser allows storage for a page opened from disk.
 const store = {

@@ -2,18 +2,21 @@
 // Provides: showPicture, keepLoaded.
 // Uses: loader (loader.js), el (dom.js), KEPT, guessBytes, nextToDrop (logic/kept-budget.js).
 
-// A loaded camera photo holds its whole file in the page's memory, and Chromium hands that
-// memory back only in a garbage collection, at some 1.5 ms per megabyte in one pause of the
-// main thread. So a tile that leaves the screen passes its loaded picture to this cache rather
-// than dropping it: scrolling back shows it again with no second load or decode. Past the
-// budget the pictures shown longest ago go, a few at a time, and no more until the collector
-// has taken those, so that a single pause stays short.
+// A tile that leaves the screen passes its loaded picture to this cache rather than dropping
+// it: scrolling back shows it again with no second load or decode. Past the budget the
+// pictures shown longest ago go. Chromium frees a picture let go only in a garbage collection,
+// at some 15-25 ms per camera photo in one pause of the main thread, so they go a few at a
+// time, the next only once the collector has taken those (a FinalizationRegistry says when);
+// the loader, which loads nothing while the view is swept past, keeps that pace enough for a
+// scroll through a whole camera roll. Pictures that come in faster still (a view that rests
+// on screen after screen of camera photos) go regardless past twice the budget: a longer pause
+// then, rather than memory without bound.
 const kept = {
   bytes: 0, map: new Map(), dropping: 0,
-  loading: new Map(), // url -> picture still loading for a tile that has gone
-  spare: [],          // second copies, dropped first
   gone: typeof FinalizationRegistry === "function"
     ? new FinalizationRegistry(() => { kept.dropping--; kept.trim(); }) : null,
+  loading: new Map(), // url -> picture still loading for a tile that has gone
+  spare: [],          // second copies, dropped first
   // The loaded picture for url, now owned by the caller, or null.
   take(url) {
     const e = this.map.get(url);
@@ -40,15 +43,24 @@ const kept = {
         this.bytes -= e.bytes;
         img = e.img;
       }
+      this.release(img);
       if (this.gone) { this.dropping++; this.gone.register(img, 0); }
     }
+  },
+  // Lets go of a loaded picture that no tile shows.
+  release(img) {
+    img.removeAttribute("src");
   },
 };
 
 // For a tile whose picture element is img: a fresh element in its place, and img itself kept
 // when it holds a loaded picture.
 // A picture still loading finishes first: most of its file is read already, and dropping it
-// would cost a collection as well.
+// would cost a collection as well. It no longer holds a place in the loader, whose places are
+// for the tiles there are: a load that takes long (a slow disk, a file that never ends) would
+// otherwise keep the next folder's tiles blank until the loader's guard gives up on it. Only a
+// few such loads go on at a time; past them the oldest is stopped.
+const HANDED_OVER = 12;
 function keepLoaded(img) {
   const url = img._url;
   const loading = loader.isLoading(img);
@@ -60,7 +72,16 @@ function keepLoaded(img) {
   fresh.loading = img.loading; fresh.decoding = img.decoding; fresh.draggable = false; fresh.alt = img.alt;
   img.replaceWith(fresh);
   if (loading) {
+    loader.release(img);
+    const old = kept.loading.get(url);
+    if (old) stopLoad(old);
+    kept.loading.delete(url);
     kept.loading.set(url, img);
+    if (kept.loading.size > HANDED_OVER) {
+      const [first, im] = kept.loading.entries().next().value;
+      kept.loading.delete(first);
+      stopLoad(im);
+    }
     img._done = (ok) => {
       if (kept.loading.get(url) === img) kept.loading.delete(url);
       if (ok) kept.give(url, img); else img.removeAttribute("src");
@@ -68,6 +89,12 @@ function keepLoaded(img) {
   }
   else { img._done = null; kept.give(url, img); }
   return fresh;
+}
+
+function stopLoad(img) {
+  img.onload = img.onerror = null;
+  img._done = null;
+  img.removeAttribute("src");
 }
 
 // Puts the kept picture for url in place of the tile's element img; returns it, or null.

@@ -60,7 +60,7 @@ function showState(kind, detail) {
   } else if (kind === "empty") {
     ic.appendChild(icon("empty"));
     t.textContent = "This folder is empty";
-    txt.appendChild(para(["It has no folders and no JPEG or PNG pictures."]));
+    txt.appendChild(para(["It has no folders and no JPEG or PNG pictures (names with .jpg, .jpeg or .png, in small or capital letters)."]));
     if (hiddenCount()) txt.appendChild(para([plural(hiddenCount(), "hidden file", "hidden files") + " (names that start with a dot) can be shown under View options."]));
     if (state.segs.length) act.appendChild(button("Up one folder", false, () => goUp()));
   } else if (kind === "nomatch") {

@@ -5,10 +5,13 @@
 // Uses: state, saveScroll, mainEl, titleEl, countsEl, progress (state.js), askService,
 //   closeFolderRequest (service.js), readListing (logic/listing.js), parseHash, hashFor, keyOf
 //   (logic/routes.js), retryPlan (logic/retry.js), $ (dom.js), folderGrid, picGrid
-//   (folder-grids.js), applyView, filterEl (sort-filter.js), showState, startCountdown,
+//   (folder-grids.js), applyView, sortListing, filterEl (sort-filter.js), showState, startCountdown,
 //   stopCountdown, resetCountdown (messages.js), renderCrumbs (crumbs.js), savedFilter
 //   (filter-memory.js), routeSearch (search.js), syncViewer, closeViewer (viewer.js),
-//   routeFavourites (favourites-view.js).
+//   routeFavourites (favourites-view.js), loader (loader.js), nextTask (dom.js).
+
+// Entries past which a listing is handled in several tasks.
+const LARGE_LISTING = 2000;
 
 function goUp() {
   const segs = parseHash().segs;
@@ -32,6 +35,10 @@ async function loadFolder(segs, opts) {
   const started = performance.now();
   const res = await askService(key);
   if (seq !== state.seq) return;
+  // A large listing is read, sorted and drawn in tasks apart from the one that parsed it, so
+  // that no one task holds the page for long (20,000 pictures: some 50 ms each).
+  const large = res.status === "ok" && res.entries.length > LARGE_LISTING;
+  if (large) { await nextTask(); if (seq !== state.seq) return; }
   if (res.status === "down") {
     state.attempt++;
     const retry = retryPlan(state.attempt, state.loadedKey !== null);
@@ -72,6 +79,11 @@ async function loadFolder(segs, opts) {
     return;
   }
   const listing = readListing(res.entries);
+  if (large) {
+    sortListing(listing.folders, listing.images);
+    await nextTask();
+    if (seq !== state.seq) return;
+  }
   state.folders = listing.folders;
   state.images = listing.images;
   state.loadedKey = key;
@@ -79,6 +91,7 @@ async function loadFolder(segs, opts) {
   // Restore where the user left this folder, or start at the top of a new one.
   const y = from === key ? window.scrollY : state.scrolls.get(key) || 0;
   window.scrollTo(0, y);
+  loader.rest();
   folderGrid.update(); picGrid.update();
   // Coming up out of a subfolder: put focus back on that folder's card.
   const prev = from !== null ? from.split("/") : [];

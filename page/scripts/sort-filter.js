@@ -1,6 +1,6 @@
 // The folder's order and filter: the sort control, natural order, the filter box, and drawing
 // the folder's grids and counts from them.
-// Provides: applyView, setSortMode, cycleSortMode, toggleNatural, naturalOrder, syncSortControls,
+// Provides: applyView, sortListing, setSortMode, cycleSortMode, toggleNatural, naturalOrder, syncSortControls,
 //   cancelFilterFrame, filterEl, sortEl.
 // Uses: state, titleEl, countsEl (state.js), folderGrid, picGrid, focusFirstItem
 //   (folder-grids.js), $, store (dom.js), nf, plural (logic/counts.js), sortEntries, matchText,
@@ -17,15 +17,18 @@ let natural = store.get("natural", "1") === "1";
 // The sorted lists last until the order or the listing changes; the filter runs on them.
 const sorted = { key: "", folders: [], images: [] };
 
+// Sorts a listing about to be shown, in a task before the one that shows it (applyView then
+// finds it sorted).
+function sortListing(folders, images) {
+  sorted.key = sortMode + natural + showsHidden(); sorted.src = images;
+  sorted.folders = sortEntries(withoutHidden(folders), sortMode, natural);
+  sorted.images = sortEntries(withoutHidden(images), sortMode, natural);
+}
+
 // keep: the grids keep their active tile (the same listing again).
 function applyView(keep) {
   if (favouritesOn()) return; // no folder on screen to order or filter
-  const key = sortMode + natural + showsHidden();
-  if (sorted.key !== key || sorted.src !== state.images) {
-    sorted.key = key; sorted.src = state.images;
-    sorted.folders = sortEntries(withoutHidden(state.folders), sortMode, natural);
-    sorted.images = sortEntries(withoutHidden(state.images), sortMode, natural);
-  }
+  if (sorted.key !== sortMode + natural + showsHidden() || sorted.src !== state.images) sortListing(state.folders, state.images);
   rememberFilter();
   const f = matchText(filterEl.value);
   state.shownFolders = matching(sorted.folders, f);

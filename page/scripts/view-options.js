@@ -1,12 +1,15 @@
-// View options: square or whole tiles, tile size, and names starting with a dot.
+// View options: square or whole tiles or justified rows, tile size, and names starting with a dot.
 // Provides: withoutHidden, hiddenCount, showsHidden, isHiddenName, toggleHidden, openViewMenu.
 // Uses: state, mainEl (state.js), picGrid (folder-grids.js), applyView (sort-filter.js), $,
 //   store (dom.js), found (search.js), foundPicGrid (search-results.js), route (navigation.js).
 
 const TILE_SIZES = [0.6, 0.8, 1, 1.3, 1.7];
 const TILE_SIZE_NAMES = ["Smallest", "Small", "Medium", "Large", "Largest"];
+const TILE_SHAPES = ["square", "whole", "rows"];
+// Justified rows: their height at each tile size, on a large screen and on a phone.
+const ROW_HEIGHT = 200, ROW_HEIGHT_PHONE = 140;
 const viewOpts = {
-  shape: store.get("tiles", "square") === "whole" ? "whole" : "square",
+  shape: TILE_SHAPES.includes(store.get("tiles", "square")) ? store.get("tiles", "square") : "square",
   size: TILE_SIZES[+store.get("tilesize", "2")] ? +store.get("tilesize", "2") : 2,
   hidden: store.get("hidden", "0") === "1",
 };
@@ -28,7 +31,9 @@ function setTileShape(shape) {
   viewOpts.shape = shape;
   store.set("tiles", shape);
   document.body.classList.toggle("whole", shape === "whole");
+  document.body.classList.toggle("rows", shape === "rows");
   for (const r of document.querySelectorAll("input[name=tile-shape]")) r.checked = r.value === shape;
+  rowHeights();
 }
 function setTileSize(i) {
   viewOpts.size = i;
@@ -38,6 +43,13 @@ function setTileSize(i) {
   $("tile-size-name").textContent = "· " + TILE_SIZE_NAMES[i];
   picGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
   foundPicGrid.setMinWidth(Math.round(180 * TILE_SIZES[i]), Math.round(104 * TILE_SIZES[i]));
+  rowHeights();
+}
+// The picture grid in rows at the chosen size, or in columns.
+function rowHeights() {
+  if (viewOpts.shape !== "rows") { if (picGrid.rows) picGrid.setRows(0); return; }
+  const k = TILE_SIZES[viewOpts.size] || 1;
+  picGrid.setRows(Math.round(ROW_HEIGHT * k), Math.round(ROW_HEIGHT_PHONE * k));
 }
 function setHidden(on) {
   viewOpts.hidden = on;

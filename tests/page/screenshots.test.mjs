@@ -19,7 +19,9 @@ function showcaseTree() {
     return t;
   };
   return {
-    "Summer in Lisbon/": { ...album(10, 14), "Day trip to Sintra/": album(120, 5) },
+    "Summer in Lisbon/": { ...album(10, 14), "IMG_1099.jpg": ["jpeg", 1200, 300, 40], "Day trip to Sintra/": album(120, 5) },
+    "Holiday 2023 Côte d'Azur/": album(60, 4),
+    "Thumbs/": { ".thumb.jpg": ["jpeg", 120, 90, 280] },
     "Family/": album(200, 9),
     "Mountains 2024/": album(160, 7),
     "Scans/": {},
@@ -65,6 +67,7 @@ const MAIN = [
   { name: "desktop", hash: "", key: "" },
   { name: "album", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon" },
   { name: "album-whole", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", whole: true },
+  { name: "album-rows", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", shape: "rows" },
   { name: "deep", hash: "#/Summer%20in%20Lisbon/Day%20trip%20to%20Sintra", key: "Summer in Lisbon/Day trip to Sintra" },
   { name: "filtered", hash: "#/Summer%20in%20Lisbon", key: "Summer in Lisbon", filter: "IMG_100" },
 ];
@@ -82,6 +85,15 @@ for (const { w, h, phone } of WIDTHS) {
           await shot(page, `${w}-${scheme}-view-options.png`);
           await page.keyboard.press("Escape");
           await shot(page, `${w}-${scheme}-view-options-closed.png`); // focus back on View, with its ring
+        }
+        if (v.shape) {
+          await page.click("#view-btn");
+          await page.check(`input[name=tile-shape][value=${v.shape}]`);
+          await page.keyboard.press("Escape");
+          // Rows in view are drawn once their pictures' sizes are known.
+          await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile")]
+            .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; })
+            .every((t) => !t.classList.contains("pending")));
         }
         if (v.filter) {
           await page.fill("#filter", v.filter);

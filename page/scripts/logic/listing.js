@@ -1,11 +1,27 @@
-// A listing from the service, split into the folders and the pictures the page shows.
-// Provides: readListing.
+// A listing from the service, split into the folders and the pictures the page shows, and the
+// tests on names behind it.
+// Provides: readListing, looksLikePicture, previewShown.
 // Uses: nothing.
+
+// The service takes an entry for a picture when its full path holds one of these, so every
+// entry inside a folder named like Scans.jpg comes as one; the page shows an entry as a
+// picture only when its own name holds one (case-sensitive, as the service's test).
+const PICTURE_PATTERNS = [".jpg", ".PNG", ".JPEG", ".JPG", ".png", ".jpeg"];
+const looksLikePicture = (name) => PICTURE_PATTERNS.some((p) => name.includes(p));
+
+// The preview a folder card shows: the service's choice, or null for none. While hidden files
+// are hidden, a preview whose own name is hidden (.thumb.jpg) is none: the folder would open
+// as empty of what it showed. preview: the path of a picture inside the folder, or null.
+function previewShown(preview, showHidden) {
+  if (!preview || showHidden) return preview || null;
+  const name = preview.slice(Math.max(preview.lastIndexOf("/"), preview.lastIndexOf("\\")) + 1);
+  return name.startsWith(".") ? null : preview;
+}
 
 // Each entry keeps its place in the listing (`order`, for the disk order) and its name in lower
 // case (`low`, for the filter). A folder named like a picture is listed by the service twice,
-// once as a folder and once as a picture; only the folder is kept. Entries without a name are
-// left out.
+// once as a folder and once as a picture; only the folder is kept. Entries without a name, and
+// pictures whose own name looks like none, are left out.
 function readListing(entries) {
   const folders = [], images = [], folderPaths = new Set();
   let order = 0;
@@ -18,7 +34,7 @@ function readListing(entries) {
   }
   for (const e of entries) {
     if (!e || typeof e.name !== "string" || e.type !== "image") continue;
-    if (folderPaths.has(e.fullpath)) continue;
+    if (folderPaths.has(e.fullpath) || !looksLikePicture(e.name)) continue;
     images.push({ name: e.name, fullpath: String(e.fullpath), order: order++ });
   }
   for (const x of folders) x.low = x.name.toLocaleLowerCase();

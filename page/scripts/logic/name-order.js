@@ -1,15 +1,80 @@
 // The order of names and what matches a text: the folder's sort and filter, and the search.
-// Provides: sortEntries, matchText, matching, fold, nameHolds.
+// Provides: sortEntries, nameKeys, matchText, matching, fold, nameHolds.
 // Uses: nothing.
 
 // "asc" and "desc" by name, letter case and accents aside, with numbers in names counted as
 // numbers when `natural` is on (IMG_2 before IMG_10); names equal that way keep a fixed order
 // by their code units. "disk" is the order the service listed them in.
+// The collator takes some 0.4 us a comparison, and sorting a camera roll of 20,000 names makes
+// 260,000 of them: one task too long for the page. So where every name is plain ASCII, each
+// gets a key once, whose code units the sort compares instead (see nameKeys).
 function sortEntries(list, mode, natural) {
   if (mode === "disk") return list.slice().sort((a, b) => a.order - b.order);
-  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
   const dir = mode === "desc" ? -1 : 1;
-  return list.slice().sort((a, b) => dir * (coll.compare(a.name, b.name) || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0)));
+  const byUnits = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+  const keyOf = nameKeys(natural);
+  const keyed = [];
+  for (const x of list) {
+    const key = keyOf(x.name);
+    if (key === null) break;
+    keyed.push({ x, key });
+  }
+  if (keyed.length === list.length) {
+    keyed.sort((a, b) => dir * (byUnits(a.key, b.key) || byUnits(a.x.name, b.x.name)));
+    return keyed.map((k) => k.x);
+  }
+  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
+  return list.slice().sort((a, b) => dir * (coll.compare(a.name, b.name) || byUnits(a.name, b.name)));
+}
+
+// For names of printable ASCII: a key whose code units compare as the collator compares the
+// names, or null for any other name. Each character becomes its place in the collator's own
+// order (worked out once, from the collator: letters the same but for case share a place, and
+// one the collator passes over has none); with `natural`, a run of digits becomes the digits'
+// place, then its length and its digits, leading zeros aside, so that numbers compare by value
+// as the collator compares them.
+const nameKeyMakers = new Map();
+function nameKeys(natural) {
+  if (nameKeyMakers.has(natural)) return nameKeyMakers.get(natural);
+  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
+  const place = asciiPlaces(coll);
+  const digit = (c) => c >= 48 && c <= 57;
+  const units = [];
+  const keyOf = (name) => {
+    units.length = 0;
+    for (let i = 0; i < name.length; i++) {
+      const c = name.charCodeAt(i);
+      if (c < 32 || c > 126) return null;
+      if (natural && digit(c)) {
+        let from = i;
+        while (name.charCodeAt(from) === 48 && digit(name.charCodeAt(from + 1))) from++;
+        let to = from;
+        while (digit(name.charCodeAt(to))) to++;
+        units.push(place[48], 0x100 + Math.min(to - from, 0xfeff));
+        for (let k = from; k < to; k++) units.push(name.charCodeAt(k));
+        i = to - 1;
+      } else if (place[c]) units.push(place[c]);
+    }
+    return String.fromCharCode.apply(null, units);
+  };
+  nameKeyMakers.set(natural, keyOf);
+  return keyOf;
+}
+
+// Each printable ASCII character's place in coll's order, from 1; 0 for one it passes over.
+function asciiPlaces(coll) {
+  const place = new Uint16Array(128);
+  const chars = [];
+  for (let c = 32; c < 127; c++) chars.push(String.fromCharCode(c));
+  chars.sort((x, y) => coll.compare(x, y));
+  let n = 0, last = null;
+  for (const ch of chars) {
+    if (coll.compare(ch, "") === 0) continue;
+    if (last === null || coll.compare(last, ch) !== 0) n++;
+    place[ch.charCodeAt(0)] = n;
+    last = ch;
+  }
+  return place;
 }
 
 // The filter box: its text trimmed, in lower case, found anywhere in an entry's `low` name.

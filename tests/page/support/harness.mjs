@@ -135,13 +135,14 @@ function chromiumPath() {
 }
 
 // With { scrollbars: true } the browser draws classic scrollbars, as Windows does, instead
-// of hiding them as headless runs do by default.
-export async function launchBrowser({ scrollbars = false } = {}) {
+// of hiding them as headless runs do by default. With { headless: false } it opens a real
+// window on $DISPLAY (an Xvfb server, for the benchmarks).
+export async function launchBrowser({ scrollbars = false, headless = true, args: more = [] } = {}) {
   if (inFirefox) return new FirefoxBrowser({ scrollbars });
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  const args = [...(headless ? ["--headless"] : []), "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", ...more];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true,
+  return chromium.launch({ executablePath: chromiumPath(), args, headless,
     ignoreDefaultArgs: scrollbars ? ["--hide-scrollbars"] : [] });
 }
 

@@ -9,26 +9,38 @@ test("a picture's file is guessed from its pixels, never below 16 KiB", () => {
   for (const [w, h, bytes] of cases) assert.equal(guessBytes(w, h), bytes, `${w}x${h}`);
 });
 
-test("past the budget the oldest go, second copies first, and no more while four wait to be collected", () => {
-  const limits = { budget: 1000, most: 3, inFlight: 4 };
+test("past the budget the oldest go, second copies first", () => {
+  const limits = { budget: 1000, most: 3 };
   const cases = [
-    [{ spare: 0, bytes: 1000, count: 3, dropping: 0 }, null],       // at the budget: all stay
-    [{ spare: 0, bytes: 1001, count: 3, dropping: 0 }, "oldest"],
-    [{ spare: 0, bytes: 10, count: 4, dropping: 0 }, "oldest"],     // too many small ones
-    [{ spare: 2, bytes: 10, count: 1, dropping: 0 }, "spare"],      // within budget, a second copy still goes
-    [{ spare: 2, bytes: 5000, count: 9, dropping: 3 }, "spare"],
-    [{ spare: 2, bytes: 5000, count: 9, dropping: 4 }, null],       // the collector first
-    [{ spare: 0, bytes: 5000, count: 9, dropping: 5 }, null],
-    [{ spare: 0, bytes: 0, count: 0, dropping: 0 }, null],
+    [{ spare: 0, bytes: 1000, count: 3 }, null],       // at the budget: all stay
+    [{ spare: 0, bytes: 1001, count: 3 }, "oldest"],
+    [{ spare: 0, bytes: 10, count: 4 }, "oldest"],     // too many small ones
+    [{ spare: 2, bytes: 10, count: 1 }, "spare"],      // within budget, a second copy still goes
+    [{ spare: 2, bytes: 5000, count: 9 }, "spare"],
+    [{ spare: 0, bytes: 0, count: 0 }, null],
   ];
   for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
 });
 
-test("the page's own budget: 256 MB of files, 1,500 pictures, four dropped at a time", () => {
-  assert.deepEqual(KEPT, { budget: 256e6, most: 1500, inFlight: 4 });
+test("while a few let go wait for the collector no more go, unless the kept pictures reach twice the budget", () => {
+  const limits = { budget: 1000, most: 3, inFlight: 2 };
+  const cases = [
+    [{ spare: 0, bytes: 1500, count: 3, dropping: 1 }, "oldest"],
+    [{ spare: 0, bytes: 1500, count: 3, dropping: 2 }, null],     // the collector has to catch up
+    [{ spare: 1, bytes: 10, count: 1, dropping: 2 }, null],       // a second copy waits as well
+    [{ spare: 0, bytes: 2000, count: 3, dropping: 5 }, null],     // at twice the budget: still waits
+    [{ spare: 0, bytes: 2001, count: 3, dropping: 5 }, "oldest"], // past it: goes regardless
+    [{ spare: 0, bytes: 10, count: 7, dropping: 5 }, "oldest"],   // past twice as many pictures
+    [{ spare: 0, bytes: 900, count: 2, dropping: 0 }, null],
+  ];
+  for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
+});
+
+test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time", () => {
+  assert.deepEqual(KEPT, { budget: 256e6, most: 1500, inFlight: 3 });
   // 42 camera photos of 12 megapixels fit; the 43rd goes over.
   const photo = guessBytes(4000, 3000);
-  assert.equal(nextToDrop({ spare: 0, bytes: 42 * photo, count: 42, dropping: 0 }), null);
-  assert.equal(nextToDrop({ spare: 0, bytes: 43 * photo, count: 43, dropping: 0 }), "oldest");
-  assert.equal(nextToDrop({ spare: 0, bytes: 1500 * 16384, count: 1501, dropping: 0 }), "oldest");
+  assert.equal(nextToDrop({ spare: 0, bytes: 42 * photo, count: 42 }), null);
+  assert.equal(nextToDrop({ spare: 0, bytes: 43 * photo, count: 43 }), "oldest");
+  assert.equal(nextToDrop({ spare: 0, bytes: 1500 * 16384, count: 1501 }), "oldest");
 });

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { sortEntries, matchText, matching, fold, nameHolds } = load("logic/name-order.js");
+const { sortEntries, nameKeys, matchText, matching, fold, nameHolds } = load("logic/name-order.js");
 
 // Entries as the listing gives them: in disk order, with their names in lower case.
 const entries = (names) => names.map((name, order) => ({ name, order, low: name.toLocaleLowerCase() }));
@@ -25,6 +25,34 @@ test("sorting by name: natural or not, either way round, case and accents aside,
   for (const [given, mode, natural, want] of cases) {
     assert.deepEqual(names(sortEntries(entries(given), mode, natural)), want, `${mode} ${natural}: ${given}`);
   }
+});
+
+test("the keys of plain ASCII names order them as the collator does, natural or not", () => {
+  // Random names of printable ASCII, digits and zeros more often, against the collator itself.
+  let printable = "";
+  for (let c = 32; c < 127; c++) printable += String.fromCharCode(c);
+  const alphabet = printable + "000111999";
+  let seed = 7;
+  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const name = () => Array.from({ length: random(14) }, () => alphabet[random(alphabet.length)]).join("");
+  for (const natural of [false, true]) {
+    const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
+    const keyOf = nameKeys(natural);
+    const pairs = [["IMG_0012.JPG", "IMG_12.JPG"], ["IMG_9.jpg", "IMG_10.jpg"], ["a b", "a_b"], ["A-1", "a1"], ["", " "],
+      ["x" + "9".repeat(30), "x1" + "0".repeat(30)]];
+    for (let k = 0; k < 20000; k++) pairs.push([name(), name()]);
+    for (const [a, b] of pairs) {
+      const ka = keyOf(a), kb = keyOf(b);
+      assert.equal(ka < kb ? -1 : ka > kb ? 1 : 0, Math.sign(coll.compare(a, b)), `${JSON.stringify(a)} ${JSON.stringify(b)} natural ${natural}`);
+    }
+    assert.equal(keyOf("Ärger.jpg"), null);
+    assert.equal(keyOf("tab\there.jpg"), null);
+  }
+});
+
+test("a folder with any name outside plain ASCII is sorted by the collator, the same way", () => {
+  const list = ["IMG_10.jpg", "Ärger.jpg", "img_2.jpg", "beach.png", "Zoo.png"];
+  assert.deepEqual(names(sortEntries(entries(list), "asc", true)), ["Ärger.jpg", "beach.png", "img_2.jpg", "IMG_10.jpg", "Zoo.png"]);
 });
 
 test("sorting leaves the listing itself as it was", () => {

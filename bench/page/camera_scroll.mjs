@@ -20,6 +20,7 @@ import {
   launchBrowser, startGallery, portOpen, pageUrl, tempDir, removeDir, PORT,
 } from "../../tests/page/support/harness.mjs";
 import { longestTask } from "./trace_tasks.mjs";
+import { browserMemory } from "./bench_support.mjs";
 
 const PHOTOS = 300;
 const DISTINCT = 6;       // distinct files; the other names are hard links to them
@@ -53,30 +54,6 @@ body { margin: 0; padding: 20px; }
 main { display: grid; grid-template-columns: repeat(auto-fill, minmax(180px, 1fr)); gap: 10px; }
 img { width: 100%; aspect-ratio: 1; object-fit: cover; display: block; background: #ddd; }
 </style><main>${tiles.join("\n")}</main>`);
-}
-
-// Summed resident memory of every process below this one, the gallery excepted: the browser.
-function browserRss(excludePid) {
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(+pid, +stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-    } catch { /* gone meanwhile */ }
-  }
-  const below = (pid) => {
-    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) return true;
-    return false;
-  };
-  let kb = 0;
-  for (const pid of parent.keys()) {
-    if (pid === excludePid || !below(pid)) continue;
-    try {
-      const m = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"));
-      if (m) kb += +m[1];
-    } catch { /* gone meanwhile */ }
-  }
-  return kb * 1024;
 }
 
 // Resolves with the page's clock when every picture tile that meets the viewport shows its
@@ -134,8 +111,8 @@ async function measure(url, galleryPid, traceFile) {
     const page = await context.newPage();
     await page.goto(url);
     const first = await firstScreen(page);
-    let rss = browserRss(galleryPid);
-    const events = await traced(page, () => scrollScreens(page, () => { rss = Math.max(rss, browserRss(galleryPid)); }));
+    let rss = browserMemory(galleryPid).total;
+    const events = await traced(page, () => scrollScreens(page, () => { rss = Math.max(rss, browserMemory(galleryPid).total); }));
     if (traceFile) fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
     return { first: first / 1000, task: longestTask(events), rss };
   } finally {

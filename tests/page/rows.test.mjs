@@ -125,6 +125,10 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
 
   // Coming back to the folder lays it out at once with the sizes learned, before a picture
   // loads: the pictures seen on the way are drawn in the first frame, at their own shapes.
+  // Once every picture in view has loaded (a busy machine takes a while).
+  await page.waitForFunction(() => [...document.querySelectorAll("#pics .tile")]
+    .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; })
+    .every((t) => t.classList.contains("ok")), null, { timeout: 20000 });
   const seen = await page.evaluate(() => [...document.querySelectorAll("#pics .tile.ok")].map((t) => t.title));
   await page.evaluate(() => { location.hash = "#/Other"; });
   await shown(page, "Other");
@@ -140,8 +144,10 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
     }, { once: true });
     history.back();
   }));
-  // (A row at the bottom may hold a picture not seen before, which it waits for.)
-  const known = first.filter((t) => seen.includes(t.name) && t.y < 400);
+  // A row that holds a picture not seen before (one still loading when the folder was left, or
+  // a row at the bottom) waits for it; every row made only of pictures seen is drawn at once.
+  const rowOf = (t) => first.filter((u) => Math.abs(u.y - t.y) < 1);
+  const known = first.filter((t) => t.y < 400 && rowOf(t).every((u) => seen.includes(u.name)));
   assert.ok(known.length > 8, `${known.length} of the ${first.length} tiles in view were seen before`);
   for (const t of first.filter((x) => !x.pending)) {
     assert.ok(Math.abs(t.w / t.h - wantRatio(t.name)) / wantRatio(t.name) < 0.02, `${t.name} is ${t.w}x${t.h} at once`);

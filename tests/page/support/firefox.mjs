@@ -43,12 +43,12 @@ function preferences({ dark, touch, scrollbars }) {
 // Runs in the page: the elements a selector names, with the two playwright additions the tests
 // use ("A >> text=B" and "A:has-text('B') C"), narrowed by `has`, `hasText` or a role and name.
 // With `state`, whether the first of them is attached, visible or hidden instead.
-function query(spec, state) {
+function query(want, state) {
   const norm = (s) => (s || "").replace(/\s+/g, " ").trim().toLowerCase();
   const within = (root, part) => {
     if (part.startsWith("text=")) {
-      const want = norm(part.slice(5).replace(/^(["'])(.*)\1$/, "$2"));
-      const all = [...root.querySelectorAll("*")].filter((e) => norm(e.textContent).includes(want));
+      const text = norm(part.slice(5).replace(/^(["'])(.*)\1$/, "$2"));
+      const all = [...root.querySelectorAll("*")].filter((e) => norm(e.textContent).includes(text));
       return all.filter((e) => ![...e.children].some((c) => all.includes(c)));
     }
     const m = /^(.*?):has-text\((["'])(.*?)\2\)(.*)$/.exec(part);
@@ -71,7 +71,7 @@ function query(spec, state) {
     if (s.nth !== undefined) els = els.slice(s.nth, s.nth + 1);
     return els;
   };
-  const els = resolve(spec, document);
+  const els = resolve(want, document);
   if (!state) return els;
   const e = els[0];
   const visible = (el) => {
@@ -84,16 +84,16 @@ function query(spec, state) {
   return !e || !visible(e); // hidden
 }
 
-const specOf = (target) => (typeof target === "string" ? { selector: target } : target.spec);
+const wantOf = (target) => (typeof target === "string" ? { selector: target } : target.want);
 // The call of query() as an expression, which the browser evaluates whatever the page allows.
-const queryCall = (target, state) => `(${query})(${JSON.stringify(specOf(target))}, ${JSON.stringify(state ?? null)})`;
+const queryCall = (target, state) => `(${query})(${JSON.stringify(wantOf(target))}, ${JSON.stringify(state ?? null)})`;
 
 class FirefoxLocator {
-  constructor(page, spec) {
+  constructor(page, want) {
     this.page = page;
-    this.spec = spec;
+    this.want = want;
   }
-  first() { return new FirefoxLocator(this.page, { ...this.spec, nth: 0 }); }
+  first() { return new FirefoxLocator(this.page, { ...this.want, nth: 0 }); }
   async count() { return (await this.page.$$(this)).length; }
   waitFor(options) { return this.page.waitForSelector(this, options); }
   evaluate(fn, arg) { return this.page.$eval(this, fn, arg); }
@@ -159,28 +159,28 @@ class FirefoxPage {
   async screenshot(options = {}) { return Buffer.from(await this.raw.screenshot(options)); }
 
   locator(selector, { has, hasText } = {}) {
-    return new FirefoxLocator(this, { selector, hasText, has: has?.spec });
+    return new FirefoxLocator(this, { selector, hasText, has: has?.want });
   }
   getByRole(role, { name } = {}) { return new FirefoxLocator(this, { role, name }); }
 
   // Waits for the element as playwright does before acting on it, and hands back its handle.
   async element(target, state = "attached", timeout = 30000) {
-    const spec = specOf(target);
+    const want = wantOf(target);
     await this.waitForSelector(target, { state, timeout });
     const list = await this.raw.evaluateHandle(queryCall(target));
     const first = await list.evaluateHandle((l) => l[0]);
     await list.dispose();
     const element = first.asElement();
-    if (!element) throw new Error(`no element for ${JSON.stringify(spec)}`);
+    if (!element) throw new Error(`no element for ${JSON.stringify(want)}`);
     return element;
   }
 
   async waitForSelector(target, { state = "visible", timeout = 30000 } = {}) {
-    const spec = specOf(target);
+    const want = wantOf(target);
     try {
       await this.raw.waitForFunction(queryCall(target, state), { polling: "raf", timeout });
     } catch (e) {
-      throw new Error(`waiting for ${JSON.stringify(spec)} to be ${state}: ${e.message}`);
+      throw new Error(`waiting for ${JSON.stringify(want)} to be ${state}: ${e.message}`);
     }
   }
 
@@ -220,7 +220,7 @@ class FirefoxPage {
   async check(target) {
     const element = await this.element(target, "visible");
     if (!(await element.evaluate((e) => e.checked))) await element.click();
-    if (!(await element.evaluate((e) => e.checked))) throw new Error(`clicking ${JSON.stringify(specOf(target))} did not check it`);
+    if (!(await element.evaluate((e) => e.checked))) throw new Error(`clicking ${JSON.stringify(wantOf(target))} did not check it`);
   }
   async selectOption(target, value) { await (await this.element(target)).select(value); }
   async isChecked(target) { return (await this.element(target)).evaluate((e) => e.checked); }

@@ -273,9 +273,16 @@ printf '%s|%s\\n' "$*" "$PWD" >> "$LAUNCH_LOG"
 
 
 def wine(*arguments):
-    subprocess.run(["/usr/lib/wine/wine64", *arguments], check=True, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env={**os.environ, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+    # On a busy machine a Wine command now and then fails while the prefix's server is still
+    # busy with the last one: it is waited for, and the command tried again.
+    for attempt in range(3):
+        done = subprocess.run(["/usr/lib/wine/wine64", *arguments], check=False, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              env={**os.environ, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+        if done.returncode == 0:
+            return
+        subprocess.run(["wineserver", "-w"], check=False)
+    done.check_returncode()
 
 
 @pytest.fixture

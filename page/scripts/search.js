@@ -165,7 +165,7 @@ function hitsVisitor() {
       if (found.mode === "find") {
         for (const f of listing.folders) {
           if (!queryMatches(found.query, f.fold, path)) continue;
-          found.pending.folders.push({ name: f.name, segs: job.segs.concat(f.name), where, key, preview: f.preview });
+          found.pending.folders.push({ name: f.name, fullpath: f.fullpath, segs: job.segs.concat(f.name), where, key, preview: f.preview });
           count("d:" + f.fullpath);
         }
       }

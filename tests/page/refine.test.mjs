@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, closeGallery, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, closeGallery, makeProfile, openGallery, pageUrl } from "./support/harness.mjs";
 
 const pic = ["png", 40, 40, 120];
 const session = galleryForFile(() => makeProfile({
@@ -13,6 +13,7 @@ const session = galleryForFile(() => makeProfile({
     "Coast/": { "beach.png": pic },
     "Zermatt/": { "Deep/": { "summit last.png": pic } },
   },
+  "Peaks/": { "Summit camp/": { "tent.png": pic }, "Ridge/": {} },
 }));
 const trips = () => path.join(session.profile, "Desktop", "Trips");
 
@@ -71,4 +72,16 @@ test("a refined search shows its hits from the listings held, while it reads the
   await searchIs(page, "done");
   assert.match(await page.textContent("#found-status"), / · up to date$/);
   await closeGallery(g);
+});
+
+test("a folder found before and found again is no change, though the folder it is in changed", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Peaks?find=summit");
+  await searchIs(page, "done");
+  assert.deepEqual(await page.$$eval("#found-folders .card", (c) => c.map((x) => x.title)), ["Peaks / Summit camp"]);
+  fs.writeFileSync(path.join(session.profile, "Desktop", "Peaks", "map.png"), ""); // no hit
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press("r");
+  await searchIs(page, "done");
+  assert.match(await page.textContent("#found-status"), / · up to date$/);
+  await closeGallery({ context, page });
 });

@@ -81,21 +81,25 @@ public:
                      bool plain) {
         if (joins_like_any_name(preview_name)) {
             // The full path ends in a name, so the join puts one separator after it.
-            written_subfolder_.assign(fullpath.written);
-            append_json_text(written_subfolder_, fullpath.rest);
+            written_subfolder_.clear();
+            append_path_text(written_subfolder_, fullpath);
             append_json_text(written_subfolder_, separator);
             return {written_subfolder_, preview_name, plain};
         }
+        NativeText subfolder = fullpath.rest; // joined in full already
         if (joins_like_any_name(name)) {
             subfolder_.assign(prefix_);
             subfolder_.append(name);
-        } else {
-            subfolder_.assign(fullpath.rest); // joined in full already
+            subfolder = subfolder_;
         }
-        subfolder_prefix_.assign(subfolder_);
-        subfolder_prefix_.append(separator);
-        join_into(preview_, subfolder_prefix_, subfolder_, preview_name);
+        preview_ = (fs::path(subfolder) / fs::path(preview_name)).native();
         return {{}, preview_};
+    }
+
+    // The size `preview` would write, for a preview name that joins as any name does: the
+    // full path's, a separator, and the name's.
+    static std::size_t joined_preview_size(std::size_t fullpath_size, std::size_t preview_size) {
+        return fullpath_size + json_text_size(separator) + preview_size;
     }
 
 private:
@@ -106,7 +110,6 @@ private:
     NativeString fullpath_;
     std::string written_subfolder_;
     NativeString subfolder_;
-    NativeString subfolder_prefix_;
     NativeString preview_;
 };
 
@@ -150,11 +153,6 @@ struct ReadEntry {
     bool plain_name = false;
     bool plain_preview = false;
 };
-
-[[noreturn]] void fail_as_too_large(std::size_t size_limit) {
-    throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
-                            " bytes");
-}
 
 } // namespace
 
@@ -201,9 +199,13 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
             if (const auto preview = find_preview(*reader, name, names)) {
                 read.preview_size = static_cast<std::uint32_t>(*preview);
                 const NativeText preview_name = NativeText(names).substr(names.size() - *preview);
-                read.plain_preview = json_text_size(preview_name) == preview_name.size();
+                const std::size_t preview_text_size = json_text_size(preview_name);
+                read.plain_preview = preview_text_size == preview_name.size();
                 preview_size =
-                    written_size(paths.preview(name, fullpath, preview_name, read.plain_preview));
+                    joins_like_any_name(preview_name)
+                        ? EntryPaths::joined_preview_size(fullpath_size, preview_text_size)
+                        : written_size(
+                              paths.preview(name, fullpath, preview_name, read.plain_preview));
             }
             add_entry(
                 entry_size("folder", name_size, quoted_path.size(), fullpath_size, preview_size));

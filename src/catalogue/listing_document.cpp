@@ -181,18 +181,13 @@ void append_plain(std::string& out, NativeText text) {
 
 void append_path(std::string& out, const PathText& path) {
     out += '"';
-    out += path.written;
-    if (path.plain)
-        append_plain(out, path.rest);
-    else
-        append_json_text(out, path.rest);
+    append_path_text(out, path);
     out += '"';
 }
 
 void check_size(const std::string& document, std::size_t size_limit) {
     if (document.size() > size_limit)
-        throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
-                                " bytes");
+        fail_as_too_large(size_limit);
 }
 
 // The text of an entry around its values, shared by the writer and the sizing.
@@ -239,6 +234,19 @@ std::size_t json_text_size(NativeText text) {
     Counter counter;
     put_json_text(counter, text);
     return counter.size;
+}
+
+void append_path_text(std::string& out, const PathText& path) {
+    out += path.written;
+    if (path.plain)
+        append_plain(out, path.rest);
+    else
+        append_json_text(out, path.rest);
+}
+
+void fail_as_too_large(std::size_t size_limit) {
+    throw std::length_error("the listing document would pass " + std::to_string(size_limit) +
+                            " bytes");
 }
 
 std::size_t written_size(const PathText& path) {

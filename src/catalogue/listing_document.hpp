@@ -41,8 +41,14 @@ struct PathText {
     bool plain = false;
 };
 
+/// Appends `path` as the document writes it, inside its quotes.
+void append_path_text(std::string& out, const PathText& path);
+
 /// The size of `path` as the document writes it, inside its quotes.
 std::size_t written_size(const PathText& path);
+
+/// Throws the std::length_error of a document that would pass `size_limit` bytes.
+[[noreturn]] void fail_as_too_large(std::size_t size_limit);
 
 /// Starts a listing document in `document`.
 void open_listing(std::string& document);

@@ -11,7 +11,7 @@ import pytest
 from conftest import PORT, assert_no_reply, base_env, exchange_async, listing, server_command
 from listing_model import expected_document
 from churn import assert_whole_listing, churning, requests_for
-from peers import cpu_seconds, open_descriptors, resident_kib
+from peers import cpu_seconds, open_descriptors, peak_resident_kib, resident_kib
 
 # AddressSanitizer keeps freed memory aside and adds shadow memory: no measure of the program's.
 SANITIZED = os.environ.get("GALLERY_SANITIZED") == "1"
@@ -88,14 +88,6 @@ def padded_request(desktop, folder, length):
     return "gallery:" + "./" * (padding // 2) + "/" * (padding % 2) + folder
 
 
-def peak_memory_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise AssertionError("no VmHWM in /proc/<pid>/status")
-
-
 def test_a_path_longer_than_the_system_takes_gets_no_reply_and_the_service_goes_on(
         gallery, desktop):
     (desktop / "Small").mkdir()
@@ -127,7 +119,7 @@ def test_a_document_past_256_mib_fails_whole_and_the_service_goes_on(gallery, de
     # A shorter path makes the same folder's document fit, and it is sent whole.
     assert listing("gallery:Big") == expected_document(str(big))
     assert gallery.stdout() == message.encode() + b"\n" + b"gallery:Big\n"
-    print(f"peak memory of the service: {peak_memory_kib(gallery.process.pid) // 1024} MiB "
+    print(f"peak memory of the service: {peak_resident_kib(gallery.process.pid) // 1024} MiB "
           f"(document limit {DOCUMENT_LIMIT // (1024 * 1024)} MiB)")
 
 
@@ -144,7 +136,7 @@ def test_names_that_escape_heavily_make_a_document_built_in_about_its_own_size(g
     pid = gallery.process.pid
     before = resident_kib(pid) * 1024
     reply = listing("gallery:Escapes")
-    growth = peak_memory_kib(pid) * 1024 - before
+    growth = peak_resident_kib(pid) * 1024 - before
     assert reply.count('"name": "') == len(names) and len(reply) > 50 * 1024 * 1024
     print(f"document {len(reply) // 1024} KiB, peak memory growth {growth // 1024} KiB")
     # The names as read are kept until the document is written: a twelfth of it here.

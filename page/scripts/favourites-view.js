@@ -8,8 +8,9 @@
 //   closeFolderRequest (service.js), readListing (logic/listing.js), isFavouritesHash,
 //   favouritesHashFor, hashFor, parseHash (logic/routes.js), FAVOURITES, favouriteRel,
 //   favouritesText, parseFavouritesFile, mergeFavourites, groupFavourites, goneFavourites
-//   (logic/favourites.js), nf, plural (logic/counts.js), fileUrl (logic/file-urls.js), Grid
-//   (grid.js), $, el, icon (dom.js), showPicture, keepLoaded (kept.js), loader (loader.js),
+//   (logic/favourites.js), nameOrder (logic/name-order.js), nf, plural (logic/counts.js),
+//   fileUrl (logic/file-urls.js), makePictureTile (folder-grids.js), Grid (grid.js), $, el,
+//   icon (dom.js), showPicture, keepLoaded (kept.js), loader (loader.js),
 //   favouriteList, replaceFavourites, onFavouritesChange, addStar (favourites.js),
 //   hideFolderView (messages.js), renderCrumbs (crumbs.js), setAsideFolder (navigation.js),
 //   filterEl, sortEl (sort-filter.js), setDisabled (controls.js), showNote (notes.js),
@@ -21,7 +22,6 @@
 // steps through once every folder has answered (null until then); shown: the paths of items.
 const favView = { on: false, groups: [], items: [], there: null, shown: new Set(), run: 0 };
 const favsEl = $("favs"), favGroupsEl = $("favs-groups"), favsSaid = $("favs-said");
-const favNames = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
 // Folders asked for at once while telling which favourites are gone.
 const FAV_CHECKS_AT_ONCE = 4;
 
@@ -89,7 +89,7 @@ function clearFavouriteGroups() {
 // Draws the favourites kept now, and asks their folders which are gone.
 function renderFavourites() {
   clearFavouriteGroups();
-  const groups = groupFavourites(favouriteList(), favNames.compare);
+  const groups = groupFavourites(favouriteList(), nameOrder(true));
   favView.items = [];
   for (const g of groups) {
     g.items = g.items.map((f) => ({ name: f.name, fullpath: f.path, segs: f.folder, rel: favouriteRel(f), fav: f, gone: false, there: false }));
@@ -98,8 +98,9 @@ function renderFavourites() {
     const h = el("h2", "fav-folder");
     const link = el("a");
     link.href = hashFor(g.folder);
-    link.title = "Open " + ["Desktop"].concat(g.folder).join(" › ");
-    link.append(icon(g.folder.length ? "folder" : "home"), el("span", "", ["Desktop"].concat(g.folder).join(" › ")));
+    const label = ["Desktop"].concat(g.folder).join(" › ");
+    link.title = "Open " + label;
+    link.append(icon(g.folder.length ? "folder" : "home"), el("span", "", label));
     h.append(link, el("span", "fav-count", nf.format(g.items.length)));
     g.note = el("p", "fav-note");
     g.note.hidden = true;
@@ -122,15 +123,8 @@ function favTileOptions(g) {
   return {
     min: 180, minPhone: 104, ratio: 1, extra: 0,
     make() {
-      const a = el("a", "tile");
-      const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false; img.alt = "";
-      const cap = el("span", "cap");
-      const oops = el("span", "oops");
-      oops.appendChild(icon("broken"));
-      const b = el("b"), why = el("span");
-      oops.append(b, why);
-      a.append(img, cap, oops);
-      Object.assign(a, { _img: img, _cap: cap, _oops: b, _why: why });
+      const a = makePictureTile();
+      a._img.alt = "";
       a.addEventListener("click", (e) => {
         if (a._item.there && (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey)) return;
         e.preventDefault();

@@ -1,5 +1,5 @@
 // The folder's two grids: its subfolders as cards with a preview, and its pictures as tiles.
-// Provides: folderGrid, picGrid, makeFolderCard, focusGrid, focusFirstItem.
+// Provides: folderGrid, picGrid, makeFolderCard, makePictureTile, focusGrid, focusFirstItem.
 // Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
 //   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
 //   (loader.js), barHeight (bar.js), onTileClick (viewer.js), addStar (favourites.js), found
@@ -72,18 +72,25 @@ const folderGrid = new Grid($("folders"), {
   covered: barHeight,
 });
 
+// A picture's tile: the picture, its caption, and what shows when the picture can't be: the
+// name in _oops and why in _why.
+function makePictureTile() {
+  const a = el("a", "tile");
+  const img = el("img"); img.decoding = "async"; img.draggable = false;
+  const cap = el("span", "cap");
+  const oops = el("span", "oops");
+  oops.appendChild(icon("broken"));
+  const b = el("b"), why = el("span", "", "Can't show this picture");
+  oops.append(b, why);
+  a.append(img, cap, oops);
+  Object.assign(a, { _img: img, _cap: cap, _oops: b, _why: why });
+  return a;
+}
+
 const picGrid = new Grid($("pics"), {
   min: 180, minPhone: 104, ratio: 1, extra: 0,
   make() {
-    const a = el("a", "tile");
-    const img = el("img"); img.decoding = "async"; img.draggable = false;
-    const cap = el("span", "cap");
-    const oops = el("span", "oops");
-    oops.appendChild(icon("broken"));
-    const b = el("b");
-    oops.append(b, el("span", "", "Can't show this picture"));
-    a.append(img, cap, oops);
-    a._img = img; a._cap = cap; a._oops = b;
+    const a = makePictureTile();
     a.addEventListener("click", onTileClick);
     return a;
   },

@@ -2,7 +2,7 @@
 // the pictures, each with the folder it is in, and the viewer kept in step with the address.
 // Provides: showProgress, clearResults, syncFoundViewer, revealFound, refreshFound,
 //   focusFirstFound, foundPicGrid.
-// Uses: found, foundHash, cancelSearch, flushFound (search.js), mainEl, countsEl, titleEl
+// Uses: found, foundHash, cancelSearch, flushFound, whereText (search.js), mainEl, countsEl, titleEl
 //   (state.js), Grid (grid.js), makeFolderCard, focusGrid (folder-grids.js), $, el (dom.js), nf, plural
 //   (logic/counts.js), SEARCH (logic/crawl-bounds.js), parseHash, hashFor (logic/routes.js),
 //   matchText (logic/name-order.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded
@@ -71,7 +71,7 @@ function renderNotes(t) {
     const ul = el("ul");
     const most = 100;
     for (const segs of t.unreadable.slice(0, most)) {
-      const li = el("li"), a = el("a", "", segs.length ? segs.join(" / ") : "Desktop");
+      const li = el("li"), a = el("a", "", whereText(segs));
       a.href = hashFor(segs);
       li.appendChild(a);
       ul.appendChild(li);
@@ -137,7 +137,7 @@ function focusFirstFound() {
 
 // A folder's path that keeps its last folder in sight: what gives way is the middle.
 function fillWhere(link, segs, prefix = "") {
-  const text = segs.length ? segs.join(" / ") : "Desktop";
+  const text = whereText(segs);
   link.title = text;
   const many = segs.length > 1;
   link._head.textContent = many ? prefix + segs.slice(0, -1).join(" / ") : "";

@@ -2,7 +2,7 @@
 // #/Holiday?subfolders=1: both crawl the folder and every folder beneath it and gather what
 // they find, each hit with the folder it is in, in the order the sort control says.
 // Provides: found, foundHash, searchAll, routeSearch, cancelSearch, leaveSearch, toggleSubfolders,
-//   foundOrder, setFoundOrder, foundTyped, flushFound, searchBtn, subfoldersBtn.
+//   foundOrder, setFoundOrder, foundTyped, flushFound, searchBtn, subfoldersBtn, whereText.
 // Uses: mainEl, titleEl, countsEl, progress (state.js), crawlBeneath, stopCrawl (crawl.js),
 //   parseHash, hashFor, foundHashFor, beneathHashFor, keyOf (logic/routes.js), fold, matchText
 //   (logic/name-order.js), parseQuery, queryMatches, describeQuery (logic/query.js),
@@ -22,6 +22,9 @@ const found = {
   hits: new Map(), changes: { added: 0, gone: 0 }, cmp: null, dirty: false,
 };
 const foundEl = $("found"), searchBtn = $("search-btn"), subfoldersBtn = $("subfolders-btn");
+
+// A folder below the Desktop as the search names it.
+const whereText = (segs) => segs.length ? segs.join(" / ") : "Desktop";
 
 function foundHash(item) {
   const view = item ? item.rel : null;
@@ -84,7 +87,7 @@ function beginSearch(segs, mode, text, key) {
     pending: { folders: [], images: [] }, hits: new Map(), changes: { added: 0, gone: 0 }, dirty: true });
   found.cmp = resultOrder(foundOrder(), naturalOrder());
   renderCrumbs(segs, mode === "find" ? { name: "Search", icon: "search" } : null);
-  const where = segs.length ? segs.join(" / ") : "Desktop";
+  const where = whereText(segs);
   if (mode === "find") {
     titleEl.textContent = "Search: " + text;
     document.title = "“" + text + "” – Gallery";

@@ -108,9 +108,8 @@ test("on a touch screen the star is always on the tile, and a tap on it keeps th
   const tile = "#pics .tile[title='sunset.jpg']";
   assert.equal(await page.$eval(`${tile} .star`, (s) => getComputedStyle(s).opacity), "1");
   const [x, y] = await page.$eval(`${tile} .star`, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
-  // A finger down and up on the star (playwright taps; the Firefox adapter starts and ends).
-  if (page.touchscreen.tap) await page.touchscreen.tap(x, y);
-  else { await page.touchscreen.start(x, y); await page.touchscreen.end(); }
+  // A finger down and up on the star.
+  await page.touchscreen.tap(x, y);
   await page.waitForFunction((t) => document.querySelector(`${t} .star`).classList.contains("on"), tile);
   assert.equal(await page.evaluate(() => document.getElementById("viewer").open), false, "the tap opens no viewer");
   assert.equal((await kept(page)).length, 1);

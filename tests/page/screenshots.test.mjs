@@ -3,10 +3,9 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, ensureArtifacts, browserName } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
 
-let profile, server, browser, out;
+let profile, server, browser;
 
 // A Desktop that looks like someone's: a few albums and loose pictures in both formats.
 function showcaseTree() {
@@ -36,7 +35,6 @@ before(async () => {
   profile = makeProfile(showcaseTree());
   server = await startGallery(profile);
   browser = await launchBrowser();
-  out = ensureArtifacts();
 });
 
 after(async () => {
@@ -54,9 +52,8 @@ async function settled(page) {
   await page.waitForTimeout(350); // fade-in of the tiles
 }
 
-// Named after the browser too: both browsers write their own.
 async function shot(page, name) {
-  const file = path.join(out, `${browserName}-${name}`);
+  const file = artifactFile(name);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
 }

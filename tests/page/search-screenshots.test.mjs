@@ -6,7 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, ensureArtifacts, browserName } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
 
 const session = galleryForFile(() => {
   const album = (hue, names) => Object.fromEntries(names.map((n, i) => [n, [i % 2 ? "png" : "jpeg", i % 3 ? 480 : 320, i % 3 ? 320 : 480, hue + i * 29]]));
@@ -38,7 +38,7 @@ async function settled(page) {
   await page.waitForTimeout(350);
 }
 async function shot(page, name) {
-  const file = path.join(ensureArtifacts(), `${browserName}-${name}`);
+  const file = artifactFile(name);
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 5000, `${name} was written`);
 }

@@ -335,9 +335,8 @@ test("on a touch screen a tap brings back the controls a slideshow has hidden", 
   await page.click("#v-play");
   assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true");
   await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
-  // A finger down and up at one place (playwright taps; the Firefox adapter starts and ends).
-  if (page.touchscreen.tap) await page.touchscreen.tap(195, 400);
-  else { await page.touchscreen.start(195, 400); await page.touchscreen.end(); }
+  // A finger down and up at one place.
+  await page.touchscreen.tap(195, 400);
   await page.waitForFunction(() => !document.getElementById("viewer").classList.contains("idle"), null, { timeout: 1000 });
   assert.equal(await page.getAttribute("#v-play", "aria-pressed"), "true", "the tap leaves the slideshow running");
   await closeGallery({ context, page });

@@ -1,5 +1,5 @@
 // The order of names and what matches a text: the folder's sort and filter, and the search.
-// Provides: sortEntries, nameKeys, matchText, matching, fold, nameHolds.
+// Provides: sortEntries, nameOrder, nameKeys, matchText, matching, fold, nameHolds.
 // Uses: nothing.
 
 // "asc" and "desc" by name, letter case and accents aside, with numbers in names counted as
@@ -11,7 +11,6 @@
 function sortEntries(list, mode, natural) {
   if (mode === "disk") return list.slice().sort((a, b) => a.order - b.order);
   const dir = mode === "desc" ? -1 : 1;
-  const byUnits = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
   const keyOf = nameKeys(natural);
   const keyed = [];
   for (const x of list) {
@@ -23,9 +22,17 @@ function sortEntries(list, mode, natural) {
     keyed.sort((a, b) => dir * (byUnits(a.key, b.key) || byUnits(a.x.name, b.x.name)));
     return keyed.map((k) => k.x);
   }
-  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
-  return list.slice().sort((a, b) => dir * (coll.compare(a.name, b.name) || byUnits(a.name, b.name)));
+  const order = nameOrder(natural);
+  return list.slice().sort((a, b) => dir * order(a.name, b.name));
 }
+
+// Two names in that order: letter case and accents aside, numbers by value when `natural` is
+// on, and names equal that way by their code units.
+function nameOrder(natural) {
+  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
+  return (a, b) => coll.compare(a, b) || byUnits(a, b);
+}
+const byUnits = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
 
 // For names of printable ASCII: a key whose code units compare as the collator compares the
 // names, or null for any other name. Each character becomes its place in the collator's own

@@ -1,7 +1,7 @@
 // The order of the pictures and folders a crawl found: by name either way round, or by folder
 // (the folders in the order of their paths, a folder before those inside it, names within).
 // Provides: RESULT_ORDERS, resultOrder, insertInOrder, mergeInto.
-// Uses: nothing.
+// Uses: nameOrder (logic/name-order.js).
 
 const RESULT_ORDERS = ["asc", "desc", "folder"];
 
@@ -9,8 +9,7 @@ const RESULT_ORDERS = ["asc", "desc", "folder"];
 // items of one folder share that array. Names equal but for case keep a fixed order by code
 // units.
 function resultOrder(mode, natural) {
-  const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
-  const text = (a, b) => coll.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+  const text = nameOrder(natural);
   const byName = (a, b) => text(a.name, b.name);
   const byFolder = (a, b) => {
     const p = a.where, q = b.where;

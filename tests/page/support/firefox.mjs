@@ -134,6 +134,7 @@ class FirefoxPage {
       start: (x, y) => raw.touchscreen.touchStart(x, y),
       move: (x, y) => raw.touchscreen.touchMove(x, y),
       end: () => raw.touchscreen.touchEnd(),
+      async tap(x, y) { await raw.touchscreen.touchStart(x, y); await raw.touchscreen.touchEnd(); },
     };
   }
 

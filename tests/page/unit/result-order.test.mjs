@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { RESULT_ORDERS, resultOrder, insertInOrder, mergeInto } = load("logic/result-order.js");
+const { RESULT_ORDERS, resultOrder, insertInOrder, mergeInto } = load("logic/name-order.js", "logic/result-order.js");
 
 // Results as "Folder/Sub/name", each folder's items sharing one path array as the crawl makes them.
 function results(paths) {

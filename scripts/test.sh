@@ -78,7 +78,8 @@ sanitize() {
 }
 
 # Each libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for about
-# a minute. The corpus each grows, its log and any failing input stay in build-fuzz/.
+# a minute. The corpus each grows and any failing input stay in build-fuzz/, its log in
+# build-logs/fuzz_TARGET.log.
 fuzz() {
   cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DGALLERY_WARNINGS_AS_ERRORS=ON
   cmake --build build-fuzz

@@ -12,7 +12,6 @@
 //
 // GALLERY_BENCH_RUNS sets the number of runs (3), GALLERY_TRACE_DIR keeps the traces there
 // (for chrome://tracing or Perfetto), GALLERY_TRACE_CATEGORIES replaces the trace categories.
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -20,41 +19,15 @@ import {
   launchBrowser, startGallery, portOpen, pageUrl, tempDir, removeDir, PORT,
 } from "../../tests/page/support/harness.mjs";
 import { longestTask } from "./trace_tasks.mjs";
-import { browserMemory } from "./bench_support.mjs";
+import { makePhotos, writePlainGrid, browserMemory, traced, gb, median } from "./bench_support.mjs";
 
 const PHOTOS = 300;
 const DISTINCT = 6;       // distinct files; the other names are hard links to them
 const SCREENS = 20;
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 3);
 const VIEWPORT = { width: 1600, height: 1000 };
-const CONVERT = "/usr/bin/convert";
-
-// A few distinct noisy JPEGs, so that each is as large as a camera's, and hard links for the rest.
-function makeFolder(dir, width, height, quality) {
-  fs.mkdirSync(dir, { recursive: true });
-  const originals = [];
-  for (let i = 0; i < DISTINCT; i++) {
-    const file = path.join(dir, `IMG_${String(i + 1).padStart(4, "0")}.jpg`);
-    execFileSync(CONVERT, ["-size", `${width}x${height}`, `xc:hsl(${i * 60},45%,50%)`,
-      "-attenuate", "2", "+noise", "Gaussian", "-quality", String(quality), file]);
-    originals.push(file);
-  }
-  for (let i = DISTINCT; i < PHOTOS; i++) {
-    fs.linkSync(originals[i % DISTINCT], path.join(dir, `IMG_${String(i + 1).padStart(4, "0")}.jpg`));
-  }
-  return fs.statSync(originals[0]).size;
-}
-
-// The floor: the same files in a plain grid that leaves everything to the browser.
-function writePlainGrid(file, dir) {
-  const names = fs.readdirSync(dir).sort();
-  const tiles = names.map((n) => `<img loading="lazy" decoding="async" alt="" src="${pathToFileURL(path.join(dir, n)).href}">`);
-  fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><style>
-body { margin: 0; padding: 20px; }
-main { display: grid; grid-template-columns: repeat(auto-fill, minmax(180px, 1fr)); gap: 10px; }
-img { width: 100%; aspect-ratio: 1; object-fit: cover; display: block; background: #ddd; }
-</style><main>${tiles.join("\n")}</main>`);
-}
+const CATEGORIES = (process.env.GALLERY_TRACE_CATEGORIES ||
+  "toplevel,devtools.timeline,disabled-by-default-devtools.timeline,blink.image,v8").split(",");
 
 // Resolves with the page's clock when every picture tile that meets the viewport shows its
 // picture: the gallery marks a shown tile "ok", the plain grid's images are complete.
@@ -82,28 +55,6 @@ async function scrollScreens(page, onStep) {
   }
 }
 
-async function traced(page, body) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Tracing.start", {
-    transferMode: "ReturnAsStream",
-    traceConfig: { includedCategories: (process.env.GALLERY_TRACE_CATEGORIES || "toplevel,devtools.timeline,disabled-by-default-devtools.timeline,blink.image,v8").split(",") },
-  });
-  await body();
-  const complete = new Promise((r) => cdp.once("Tracing.tracingComplete", r));
-  await cdp.send("Tracing.end");
-  const { stream } = await complete;
-  let text = "";
-  for (;;) {
-    const chunk = await cdp.send("IO.read", { handle: stream, size: 1 << 22 });
-    text += chunk.base64Encoded ? Buffer.from(chunk.data, "base64").toString("utf8") : chunk.data;
-    if (chunk.eof) break;
-  }
-  await cdp.send("IO.close", { handle: stream });
-  await cdp.detach();
-  const parsed = JSON.parse(text);
-  return Array.isArray(parsed) ? parsed : parsed.traceEvents;
-}
-
 async function measure(url, galleryPid, traceFile) {
   const browser = await launchBrowser();
   try {
@@ -112,7 +63,7 @@ async function measure(url, galleryPid, traceFile) {
     await page.goto(url);
     const first = await firstScreen(page);
     let rss = browserMemory(galleryPid).total;
-    const events = await traced(page, () => scrollScreens(page, () => { rss = Math.max(rss, browserMemory(galleryPid).total); }));
+    const events = await traced(page, CATEGORIES, () => scrollScreens(page, () => { rss = Math.max(rss, browserMemory(galleryPid).total); }));
     if (traceFile) fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
     return { first: first / 1000, task: longestTask(events), rss };
   } finally {
@@ -121,7 +72,6 @@ async function measure(url, galleryPid, traceFile) {
 }
 
 const secs = (s) => s.toFixed(2) + " s";
-const gb = (b) => (b / 2 ** 30).toFixed(2) + " GB";
 const span = (xs, f) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? f(lo) : `${f(lo)}–${f(hi)}`; };
 
 async function main() {
@@ -132,8 +82,8 @@ async function main() {
   const started = Date.now();
   const profile = tempDir("bench-profile");
   const desktop = path.join(profile, "Desktop");
-  const photoSize = makeFolder(path.join(desktop, "Camera"), 4000, 3000, 85);
-  makeFolder(path.join(desktop, "Thumbnails"), 400, 300, 90);
+  const photoSize = makePhotos(path.join(desktop, "Camera"), PHOTOS, { distinct: DISTINCT });
+  makePhotos(path.join(desktop, "Thumbnails"), PHOTOS, { width: 400, height: 300, quality: 90, distinct: DISTINCT });
   const plain = path.join(profile, "plain-grid.html");
   writePlainGrid(plain, path.join(desktop, "Camera"));
   const traceDir = process.env.GALLERY_TRACE_DIR;
@@ -169,7 +119,6 @@ async function main() {
       `${span(row.runs.map((r) => r.rss), gb)} |`);
   }
   const [camera, thumbs, plainRow] = rows;
-  const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
   console.log(`# first screen, the page over the plain grid (medians): ` +
     `${(median(camera.runs.map((r) => r.first)) / median(plainRow.runs.map((r) => r.first))).toFixed(2)}`);
   console.log(`# memory, camera photos over thumbnails (medians): ` +

@@ -11,13 +11,14 @@
 // until its hit in the folder the walk reaches last shows, and until it has read the tree
 // again. A report, not a test: it asserts nothing.
 //
-// Needs root (the mount namespace) and a private network namespace for port 6789:
-//   unshare -n sh -c 'ip link set lo up && exec "$@"' x node bench/page/search_walk.mjs
+// Needs root (the mount namespace) and a private network namespace for port 6789, as
+// `bash scripts/bench.sh search_walk` runs it (through tests/in_own_network.sh).
 // GALLERY_BENCH_RUNS sets the number of runs (3).
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import * as harness from "../../tests/page/support/harness.mjs";
+import { median } from "./bench_support.mjs";
 
 const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
 const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
@@ -137,7 +138,6 @@ async function measureBare(browser, bare, urls) {
   return r;
 }
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
 const secs = (ms) => (ms / 1000).toFixed(2) + " s";
 const span = (xs) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? secs(lo) : `${secs(lo)}–${secs(hi)}`; };
 

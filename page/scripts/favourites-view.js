@@ -163,9 +163,10 @@ function showFavouriteTile(a, item, y) {
   }
 }
 function showFavouriteTiles(g) {
+  const top = g.grid.top();
   for (const [i, t] of g.grid.tiles) {
-    const r = t.getBoundingClientRect();
-    showFavouriteTile(t, g.items[i], window.scrollY + r.top + r.height / 2);
+    const box = g.grid.offset(i);
+    showFavouriteTile(t, g.items[i], top + box.y + box.h / 2);
   }
 }
 

@@ -2,7 +2,7 @@
 # Installs what building the gallery needs on Debian, skipping what is already there.
 set -euo pipefail
 
-packages=(cmake g++ make libboost1.81-dev)
+packages=(cmake g++ make libboost1.81-dev esbuild)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev python3-websockets
              python3-pytest util-linux iproute2 strace)

@@ -204,6 +204,29 @@ test("the viewer pages through the results in order, and a search address surviv
   await closeGallery(g);
 });
 
+test("the viewer over the results is the search's: the tab's title while it is open and once it closes, each picture's own folder", async () => {
+  const g = await openGallery(session.browser, "#/Holiday");
+  const { page } = g;
+  await shown(page, "Holiday");
+  await page.fill("#filter", "beach");
+  await page.press("#filter", "Enter");
+  await searchEnded(page);
+  assert.equal(await page.title(), "“beach” – Gallery");
+  await page.click("#found-pics .hit:has-text('beach.png') .tile");
+  await page.waitForFunction(() => document.getElementById("viewer").open);
+  assert.equal(await page.title(), "beach.png – “beach” – Gallery");
+  assert.equal(await page.textContent("#v-i-folder"), "Desktop › Holiday › Day1 › Deep › Deeper");
+  // Starred in the viewer, it is kept under its own folder, where the favourites look for it.
+  await page.keyboard.press("f");
+  const kept = await page.evaluate(() => JSON.parse(localStorage.getItem("gallery.favourites")).favourites.map((f) => f.folder));
+  assert.deepEqual(kept, [["Holiday", "Day1", "Deep", "Deeper"]]);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("viewer").open);
+  assert.equal(await page.title(), "“beach” – Gallery");
+  await page.evaluate(() => localStorage.removeItem("gallery.favourites"));
+  await closeGallery(g);
+});
+
 test("searches of several words: each word in any order, a phrase, -words, a folder on the way; the page says what it understood", async () => {
   const cases = [
     { find: "beach 2019", pics: ["2019 at the Beach.jpg", "beach 2019 draft.jpg", "beach 2019 b.png", "beach day.png"],

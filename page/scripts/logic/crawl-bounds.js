@@ -1,25 +1,25 @@
 // The bounds of the search's crawl: how deep, how many folders, and the cut at a link that
 // leads back to a folder above.
-// Provides: SEARCH, listingSignature, folderCapReached, leadsBack, childJobs.
-// Uses: keyOf (routes.js).
 
-const SEARCH = { connections: 4, depth: 32, folders: 5000 };
+import { keyOf } from "./routes.js";
+
+export const SEARCH = { connections: 4, depth: 32, folders: 5000 };
 
 // Entries with the same names in the same order: the listing of a folder that a link leads
 // back to.
-const listingSignature = (entries) => entries.map((e) => (e && e.type) + ":" + (e && e.name)).join("\n");
+export const listingSignature = (entries) => entries.map((e) => (e && e.type) + ":" + (e && e.name)).join("\n");
 
 // No further folder is asked for once the folders answered and those asked for reach the cap.
-const folderCapReached = (searched, busy, limits = SEARCH) => searched + busy >= limits.folders;
+export const folderCapReached = (searched, busy, limits = SEARCH) => searched + busy >= limits.folders;
 
 // A folder whose listing is that of a folder above it is a link back: that one is being
 // searched already. `above` holds the signatures of the folders on the way down.
-const leadsBack = (above, signature) => above.includes(signature);
+export const leadsBack = (above, signature) => above.includes(signature);
 
 // The subfolders of job (a folder at job.segs, job.depth below the folder searched, whose listing
 // has the given signature) to search next, and whether any were left out for being too deep.
 // Folders listed already (their keys in `listed`) are not searched twice.
-function childJobs(job, signature, folderNames, listed, limits = SEARCH) {
+export function childJobs(job, signature, folderNames, listed, limits = SEARCH) {
   const jobs = [], taken = new Set();
   let deep = false;
   for (const name of folderNames) {

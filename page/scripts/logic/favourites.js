@@ -1,16 +1,13 @@
 // Favourites: pictures kept by their full path, with the folder below the Desktop and the name
 // they were starred under. The form they are kept and exported in, the checks on a file read
 // back in (which may come from anywhere), merging, their groups by folder, and which are gone.
-// Provides: FAVOURITES, favouriteRel, checkFavourite, favouritesText, readFavourites,
-//   parseFavouritesFile, mergeFavourites, groupFavourites, goneFavourites.
-// Uses: nothing.
 
 // The file's marker and version, and the bounds on what is read: a file larger than this, or
 // with more favourites, is no file this page wrote.
-const FAVOURITES = { format: "gallery-favourites", version: 1, most: 10000, bytes: 4 << 20, depth: 64, name: 1024, path: 32768 };
+export const FAVOURITES = { format: "gallery-favourites", version: 1, most: 10000, bytes: 4 << 20, depth: 64, name: 1024, path: 32768 };
 
 // The picture's place in the address of the favourites view: its path below the Desktop.
-const favouriteRel = (f) => f.folder.concat(f.name).join("/");
+export const favouriteRel = (f) => f.folder.concat(f.name).join("/");
 
 // A name as the service lists it: not empty, no "/" (nor NUL), not "." or "..".
 const isName = (s) => typeof s === "string" && s.length > 0 && s.length <= FAVOURITES.name &&
@@ -19,7 +16,7 @@ const isName = (s) => typeof s === "string" && s.length > 0 && s.length <= FAVOU
 // One favourite as read from outside, or null. The full path must end with the folder's names
 // and the picture's, one separator between each, after the Desktop's own path: so the path a
 // favourite names and the folder the page asks the service for are one place.
-function checkFavourite(x) {
+export function checkFavourite(x) {
   if (!x || typeof x !== "object" || Array.isArray(x)) return null;
   const { path, folder, name } = x;
   if (!isName(name) || !Array.isArray(folder) || folder.length > FAVOURITES.depth || !folder.every(isName)) return null;
@@ -37,7 +34,7 @@ function checkFavourite(x) {
 }
 
 // The text kept in the browser and written to a file. `pretty` for the file a person may open.
-function favouritesText(list, pretty) {
+export function favouritesText(list, pretty) {
   const favourites = list.map((f) => ({ path: f.path, folder: f.folder, name: f.name, added: f.added }));
   return JSON.stringify({ format: FAVOURITES.format, version: FAVOURITES.version, favourites }, null, pretty ? 1 : 0);
 }
@@ -45,7 +42,7 @@ function favouritesText(list, pretty) {
 // A file's text: { ok: true, favourites, skipped } with the favourites that pass the checks
 // (each path once) and how many did not, or { ok: false, error } for a text that is no
 // favourites file this page can read.
-function parseFavouritesFile(text) {
+export function parseFavouritesFile(text) {
   if (typeof text !== "string" || text.length > FAVOURITES.bytes) return { ok: false, error: "It is too large to be a favourites file." };
   let doc;
   try { doc = JSON.parse(text); } catch (e) { return { ok: false, error: "It is not a favourites file: it holds no JSON." }; }
@@ -65,7 +62,7 @@ function parseFavouritesFile(text) {
 }
 
 // What the browser kept: a damaged text keeps what can be read, or nothing.
-function readFavourites(text) {
+export function readFavourites(text) {
   if (!text) return [];
   const r = parseFavouritesFile(text);
   return r.ok ? r.favourites : [];
@@ -73,7 +70,7 @@ function readFavourites(text) {
 
 // how "add": the favourites kept, then those of `theirs` not among them; "replace": theirs.
 // Returns the list (at most FAVOURITES.most) and how many of it are new.
-function mergeFavourites(mine, theirs, how) {
+export function mergeFavourites(mine, theirs, how) {
   const have = new Set(mine.map((f) => f.path));
   const list = how === "replace" ? theirs.slice() : mine.concat(theirs.filter((f) => !have.has(f.path)));
   const kept = list.slice(0, FAVOURITES.most);
@@ -82,7 +79,7 @@ function mergeFavourites(mine, theirs, how) {
 
 // Favourites by folder: { folder, key, items } in the order of the folders' paths, name by
 // name, the Desktop's own pictures first; within a folder by name. compare orders two names.
-function groupFavourites(list, compare) {
+export function groupFavourites(list, compare) {
   const byKey = new Map();
   for (const f of list) {
     const key = f.folder.join("/");
@@ -102,7 +99,7 @@ function groupFavourites(list, compare) {
 }
 
 // The paths of a folder's favourites that its listing no longer holds as pictures.
-function goneFavourites(items, images) {
+export function goneFavourites(items, images) {
   const there = new Set(images.map((x) => x.fullpath));
   return items.filter((f) => !there.has(f.path)).map((f) => f.path);
 }

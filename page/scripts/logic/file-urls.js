@@ -1,12 +1,12 @@
 // file: URLs for the native paths the service lists, on Linux and on Windows.
-// Provides: fileUrl.
-// Uses: encodePart (url-parts.js).
+
+import { encodePart } from "./url-parts.js";
 
 // /home/ann/Desktop/a b.jpg        -> file:///home/ann/Desktop/a%20b.jpg
 // C:\Users\ann\Desktop\a.jpg       -> file:///C:/Users/ann/Desktop/a.jpg
 // \\server\share\Desktop\a.jpg     -> file://server/share/Desktop/a.jpg
 // Desktop\a.jpg (relative)         -> resolved against base, the address of this page
-function fileUrl(p, base = location.href) {
+export function fileUrl(p, base = location.href) {
   let s = String(p);
   if (s.startsWith("\\\\?\\UNC\\")) s = "\\\\" + s.slice(8);
   else if (s.startsWith("\\\\?\\") || s.startsWith("\\\\.\\")) s = s.slice(4);

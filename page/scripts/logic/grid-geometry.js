@@ -1,12 +1,9 @@
 // The windowed grid's geometry: columns and tile sizes, where a tile goes, which tiles are near
 // enough to the view to exist, and where the keys move.
-// Provides: gridLayout, tileOffset, tileRange, firstVisibleIndex, lastRowIndex, gridKeyTarget,
-//   rowsPerPage, revealScroll.
-// Uses: nothing.
 
 // As many columns of at least minWidth as fit in width, with gap between them; tiles ratio times
 // as tall as wide plus `extra` (a caption). height: the whole grid's, for count tiles.
-function gridLayout(width, gap, minWidth, ratio, extra, count) {
+export function gridLayout(width, gap, minWidth, ratio, extra, count) {
   const cols = Math.max(1, Math.floor((width + gap) / (minWidth + gap)));
   const tw = (width - gap * (cols - 1)) / cols;
   const th = tw * ratio + extra;
@@ -16,14 +13,14 @@ function gridLayout(width, gap, minWidth, ratio, extra, count) {
 }
 
 // The place of tile i within the grid.
-function tileOffset(i, g) {
+export function tileOffset(i, g) {
   return { x: (i % g.cols) * (g.tw + g.gap), y: Math.floor(i / g.cols) * g.rowH };
 }
 
 // The first and last index of the tiles to keep, [0, -1] for none: the rows within three
 // quarters of a view above and below it. top: the grid's top relative to the view; viewH: the
 // view's height.
-function tileRange(count, g, top, viewH) {
+export function tileRange(count, g, top, viewH) {
   if (!count) return [0, -1];
   const pad = viewH * 0.75;
   const r0 = Math.max(0, Math.floor((-top - pad) / g.rowH));
@@ -32,24 +29,24 @@ function tileRange(count, g, top, viewH) {
 }
 
 // The first tile of the first row that starts below `covered` (the bar over the view's top).
-function firstVisibleIndex(count, g, top, covered) {
+export function firstVisibleIndex(count, g, top, covered) {
   const row = Math.max(0, Math.ceil((covered - top) / g.rowH));
   return Math.min(count - 1, row * g.cols);
 }
 
 // The tile in column col of the last row, or the last tile where that row is short.
-function lastRowIndex(col, count, cols) {
+export function lastRowIndex(col, count, cols) {
   const start = Math.floor((count - 1) / cols) * cols;
   return Math.min(count - 1, start + col);
 }
 
 // How many tiles Page Up and Page Down move: whole rows of a view, less the bars.
-const rowsPerPage = (viewH, g) => g.cols * Math.max(1, Math.floor((viewH - 140) / g.rowH));
+export const rowsPerPage = (viewH, g) => g.cols * Math.max(1, Math.floor((viewH - 140) / g.rowH));
 
 // Where key moves from tile i of count in cols columns: an index (not yet kept within the
 // grid), "below" or "above" to leave the grid from its last or first row, or null for a key
 // the grid leaves alone.
-function gridKeyTarget(key, i, count, cols, page) {
+export function gridKeyTarget(key, i, count, cols, page) {
   switch (key) {
     case "ArrowRight": return i + 1;
     case "ArrowLeft": return i - 1;
@@ -68,7 +65,7 @@ function gridKeyTarget(key, i, count, cols, page) {
 // The scroll position that shows a tile (at y on the page, th tall) whole below the bar (barH
 // tall) in a view of viewH from scrollY, or null when it shows already. `center` puts it in the
 // middle of the view.
-function revealScroll(y, th, scrollY, viewH, barH, center) {
+export function revealScroll(y, th, scrollY, viewH, barH, center) {
   if (center) return Math.max(0, y - barH - (viewH - barH - th) / 2);
   if (y < scrollY + barH + 8) return y - barH - 8;
   if (y + th > scrollY + viewH - 8) return y + th - viewH + 8;

@@ -1,14 +1,12 @@
 // The folders' listings a crawl has read during the visit, so that the next search of the same
 // folders answers at once; the oldest go first once they hold too many entries.
-// Provides: HELD_ENTRIES, makeHeld, holdListing, heldListing.
-// Uses: nothing.
 
-const HELD_ENTRIES = 250000;
+export const HELD_ENTRIES = 250000;
 
-function makeHeld(budget = HELD_ENTRIES) { return { map: new Map(), entries: 0, budget }; }
+export function makeHeld(budget = HELD_ENTRIES) { return { map: new Map(), entries: 0, budget }; }
 
 // value: { sig, folders, images } as the crawl read them, or { refused: true }.
-function holdListing(held, key, value) {
+export function holdListing(held, key, value) {
   const size = (v) => 1 + (v.folders ? v.folders.length : 0) + (v.images ? v.images.length : 0);
   const old = held.map.get(key);
   if (old) { held.entries -= size(old); held.map.delete(key); }
@@ -21,4 +19,4 @@ function holdListing(held, key, value) {
   }
 }
 
-const heldListing = (held, key) => held.map.get(key);
+export const heldListing = (held, key) => held.map.get(key);

@@ -1,7 +1,5 @@
 // Justified rows: pictures whole at their own aspect ratios, each row filled edge to edge at
 // about a chosen height, where they break, where each picture goes, and the row a key moves to.
-// Provides: breakRows, placeRows, rowAt, rowSpan, itemBox, rowKeyTarget, likelyRatio.
-// Uses: nothing.
 
 // A row may come out at most this many times the chosen height (too few pictures to fill it)
 // or as low as a single panorama needs.
@@ -12,7 +10,7 @@ const ROW_TALLEST = 1.6;
 // comes nearest to the target (on a log scale: 10% lower and 10% higher are as near). The last
 // row (forward) or the first (backward, so that the rows end exactly at `to`, above a part of
 // the page that must not move) is kept at the target height and not stretched when it is short.
-function breakRows(ratios, from, to, width, gap, target, backward = false) {
+export function breakRows(ratios, from, to, width, gap, target, backward = false) {
   const rows = [];
   const step = backward ? -1 : 1;
   let i = backward ? to - 1 : from;
@@ -45,13 +43,13 @@ function breakRows(ratios, from, to, width, gap, target, backward = false) {
 }
 
 // The rows' tops from `y0` with `gap` between rows: a new array of { start, end, h, y }.
-function placeRows(rows, gap, y0 = 0) {
+export function placeRows(rows, gap, y0 = 0) {
   let y = y0;
   return rows.map((r) => { const p = { ...r, y }; y += r.h + gap; return p; });
 }
 
 // The index of the row that holds y (rows placed, in order), the nearest at either end.
-function rowAt(rows, y) {
+export function rowAt(rows, y) {
   let lo = 0, hi = rows.length - 1;
   if (hi < 0) return -1;
   while (lo < hi) {
@@ -63,14 +61,14 @@ function rowAt(rows, y) {
 
 // The rows that meet [top, bottom] (page coordinates within the grid): [first, last], or
 // [0, -1] for none.
-function rowSpan(rows, top, bottom) {
+export function rowSpan(rows, top, bottom) {
   if (!rows.length || bottom < 0 || top > rows[rows.length - 1].y + rows[rows.length - 1].h) return [0, -1];
   return [rowAt(rows, Math.max(0, top)), rowAt(rows, bottom)];
 }
 
 // Picture i's box in its row: { x, y, w, h }. The pictures of a full row fill `width` exactly:
 // the last one takes what rounding left.
-function itemBox(row, i, ratios, width, gap) {
+export function itemBox(row, i, ratios, width, gap) {
   let x = 0;
   for (let k = row.start; k < i; k++) x += ratios[k] * row.h + gap;
   const w = row.full && i === row.end - 1 ? Math.max(1, width - x) : ratios[i] * row.h;
@@ -81,7 +79,7 @@ function itemBox(row, i, ratios, width, gap) {
 // Down to the picture of the row above or below whose middle is nearest that of i; "above" or
 // "below" to leave the grid from its first or last row; null for other keys. boxOf(k) gives a
 // picture's box; pageRows: how many rows Page Up and Page Down move.
-function rowKeyTarget(key, i, count, rows, r, boxOf, pageRows) {
+export function rowKeyTarget(key, i, count, rows, r, boxOf, pageRows) {
   const nearestIn = (row) => {
     const b = boxOf(i), mid = b.x + b.w / 2;
     let best = row.start, bestD = Infinity;
@@ -106,7 +104,7 @@ function rowKeyTarget(key, i, count, rows, r, boxOf, pageRows) {
 
 // The ratio to lay out a picture of unknown size with: the commonest of the folder's known
 // ones (to two places, the wider on a tie), else 4:3, as most cameras take.
-function likelyRatio(known) {
+export function likelyRatio(known) {
   const counts = new Map();
   let best = 4 / 3, most = 0;
   for (const r of known) {

@@ -1,15 +1,13 @@
 // The budget of loaded pictures kept for tiles that come back, and what goes first past it.
-// Provides: KEPT, guessBytes, nextToDrop.
-// Uses: nothing.
 
-const KEPT = {
+export const KEPT = {
   budget: 256e6,      // bytes of files, guessed from the pixels
   most: 1500,         // pictures, however small
   inFlight: 3,        // pictures let go and not yet collected, while within twice the budget
 };
 
 // A loaded picture's file, guessed from its pixels (JPEG photos: about 0.5 bytes per pixel).
-const guessBytes = (width, height) => Math.max(16384, width * height * 0.5);
+export const guessBytes = (width, height) => Math.max(16384, width * height * 0.5);
 
 // What to let go next: "spare" (a second copy of a picture kept already), "oldest" (the kept
 // picture shown longest ago) or null. While `inFlight` pictures let go wait for the collector,
@@ -18,7 +16,7 @@ const guessBytes = (width, height) => Math.max(16384, width * height * 0.5);
 // when pictures come in faster than the collector takes them.
 // kept: { spare: second copies held, bytes: guessed bytes kept, count: pictures kept,
 //         dropping: pictures let go and not yet collected }
-function nextToDrop(kept, limits = KEPT) {
+export function nextToDrop(kept, limits = KEPT) {
   const far = kept.bytes > 2 * limits.budget || kept.count > 2 * limits.most;
   if ((kept.dropping || 0) >= limits.inFlight && !far) return null;
   if (kept.spare > 0) return "spare";

@@ -1,17 +1,14 @@
 // The addresses a crawl spreads its requests over. The browser opens one WebSocket at a time
 // to each address and waits a little after each, so the two loopback addresses, where both
 // answer, carry twice the requests that localhost alone does.
-// Provides: LOOPBACK, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed,
-//   lanesLeft.
-// Uses: nothing.
 
-const LOOPBACK = ["ws://127.0.0.1:6789/", "ws://[::1]:6789/"];
+export const LOOPBACK = ["ws://127.0.0.1:6789/", "ws://[::1]:6789/"];
 // An address that did not answer is tried again after this long.
-const LANE_RETRY_MS = 60000;
+export const LANE_RETRY_MS = 60000;
 
 // The loopback addresses, and localhost as the last resort should neither answer (a system
 // whose localhost is some other address).
-function makeLanes(urls = LOOPBACK, last = "ws://localhost:6789/") {
+export function makeLanes(urls = LOOPBACK, last = "ws://localhost:6789/") {
   const lane = (url, fallback) => ({ url, fallback, state: "unknown", busy: 0, failedAt: 0 });
   return urls.map((url) => lane(url, false)).concat(lane(last, true));
 }
@@ -20,7 +17,7 @@ const usable = (lane, now) => lane.state !== "dead" || now - lane.failedAt >= LA
 
 // A crawl starts afresh on every address when none answered last time: the service may have
 // started since.
-function lanesForCrawl(lanes, now) {
+export function lanesForCrawl(lanes, now) {
   if (!lanes.some((l) => usable(l, now))) for (const l of lanes) l.state = "unknown";
   return lanes;
 }
@@ -28,7 +25,7 @@ function lanesForCrawl(lanes, now) {
 // The lane for the next request, or null while none may take one: at most `limit` requests at
 // a time in all, to the least busy address known to answer. An address not known yet carries
 // one request until it answers; localhost only once no loopback address is left.
-function pickLane(lanes, now, limit) {
+export function pickLane(lanes, now, limit) {
   let total = 0;
   for (const l of lanes) total += l.busy;
   if (total >= limit) return null;
@@ -42,8 +39,8 @@ function pickLane(lanes, now, limit) {
   return best;
 }
 
-function laneAnswered(lane) { lane.state = "ok"; }
-function laneFailed(lane, now) { lane.state = "dead"; lane.failedAt = now; }
+export function laneAnswered(lane) { lane.state = "ok"; }
+export function laneFailed(lane, now) { lane.state = "dead"; lane.failedAt = now; }
 
 // Whether any address may still be tried: when none is, the service is not there.
-const lanesLeft = (lanes, now) => lanes.some((l) => usable(l, now));
+export const lanesLeft = (lanes, now) => lanes.some((l) => usable(l, now));

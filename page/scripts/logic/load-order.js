@@ -1,14 +1,12 @@
 // The image loader's choice of what to start next, and when a picture scrolled to is worth
 // loading.
-// Provides: nextToLoad, waitState.
-// Uses: nothing.
 
 // Of the waiting pictures, those to start now: every one that meets the view at once (the
 // browser decodes them side by side), then, while fewer than `most` loads were running before
 // (`busy`), the nearest to the view's middle of those within `reach` of it; the rest wait
 // until scrolled near. boxOf gives a waiting picture's top and bottom relative to the view,
 // viewH its height. Equally near ones keep their order.
-function nextToLoad(waiting, { busy, most, viewH, reach }, boxOf) {
+export function nextToLoad(waiting, { busy, most, viewH, reach }, boxOf) {
   const mid = viewH / 2;
   const visible = [], near = [];
   for (const w of waiting) {
@@ -31,7 +29,7 @@ function nextToLoad(waiting, { busy, most, viewH, reach }, boxOf) {
 // seldom a busy page gets to draw a frame: each camera photo loaded and dropped again costs the
 // collector some 20 ms. w: { since, fromY, madeMoving } (when and where its wait began, whether
 // the view was moving then); y: the view's place now; viewH: its height.
-function waitState(w, now, y, viewH, dwell = 200, drift = 0.3) {
+export function waitState(w, now, y, viewH, dwell = 200, drift = 0.3) {
   if (!w.madeMoving) return "go";
   if (Math.abs(y - w.fromY) > drift * viewH) return "again";
   return now - w.since >= dwell ? "go" : "wait";

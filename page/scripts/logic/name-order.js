@@ -1,6 +1,4 @@
 // The order of names and what matches a text: the folder's sort and filter, and the search.
-// Provides: sortEntries, nameOrder, nameKeys, matchText, matching, fold, nameHolds.
-// Uses: nothing.
 
 // "asc" and "desc" by name, letter case and accents aside, with numbers in names counted as
 // numbers when `natural` is on (IMG_2 before IMG_10); names equal that way keep a fixed order
@@ -8,7 +6,7 @@
 // The collator takes some 0.4 us a comparison, and sorting a camera roll of 20,000 names makes
 // 260,000 of them: one task too long for the page. So where every name is plain ASCII, each
 // gets a key once, whose code units the sort compares instead (see nameKeys).
-function sortEntries(list, mode, natural) {
+export function sortEntries(list, mode, natural) {
   if (mode === "disk") return list.slice().sort((a, b) => a.order - b.order);
   const dir = mode === "desc" ? -1 : 1;
   const keyOf = nameKeys(natural);
@@ -28,7 +26,7 @@ function sortEntries(list, mode, natural) {
 
 // Two names in that order: letter case and accents aside, numbers by value when `natural` is
 // on, and names equal that way by their code units.
-function nameOrder(natural) {
+export function nameOrder(natural) {
   const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
   return (a, b) => coll.compare(a, b) || byUnits(a, b);
 }
@@ -41,7 +39,7 @@ const byUnits = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
 // place, then its length and its digits, leading zeros aside, so that numbers compare by value
 // as the collator compares them.
 const nameKeyMakers = new Map();
-function nameKeys(natural) {
+export function nameKeys(natural) {
   if (nameKeyMakers.has(natural)) return nameKeyMakers.get(natural);
   const coll = new Intl.Collator(undefined, { numeric: natural, sensitivity: "base" });
   const place = asciiPlaces(coll);
@@ -85,10 +83,10 @@ function asciiPlaces(coll) {
 }
 
 // The filter box: its text trimmed, in lower case, found anywhere in an entry's `low` name.
-const matchText = (value) => value.trim().toLocaleLowerCase();
-function matching(list, text) { return text ? list.filter((x) => x.low.includes(text)) : list; }
+export const matchText = (value) => value.trim().toLocaleLowerCase();
+export function matching(list, text) { return text ? list.filter((x) => x.low.includes(text)) : list; }
 
 // The search: letter case and accents do not count, so "arger" finds "Ärger".
-const fold = (s) => String(s).normalize("NFD").replace(/\p{M}/gu, "").toLowerCase();
+export const fold = (s) => String(s).normalize("NFD").replace(/\p{M}/gu, "").toLowerCase();
 // Whether name holds q, a text already folded.
-const nameHolds = (name, q) => fold(name).includes(q);
+export const nameHolds = (name, q) => fold(name).includes(q);

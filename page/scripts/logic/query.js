@@ -1,12 +1,12 @@
 // What a search's text asks for: words a name must hold in any order, "quoted phrases" held as
 // they stand, and -words that leave a name out. A word may also be found in a folder on the
 // way to the name, so `alps summit` finds Trips/Alps/summit view.jpg.
-// Provides: parseQuery, queryMatches, describeQuery.
-// Uses: fold (name-order.js).
+
+import { fold } from "./name-order.js";
 
 // Each term keeps the text as typed (`shown`) and folded for matching (`q`). A quote left open
 // runs to the end; a lone "-" is a word of its own.
-function parseQuery(text) {
+export function parseQuery(text) {
   const include = [], exclude = [];
   const seen = new Set();
   const re = /(-?)(?:"([^"]*)"?|([^\s"]+))/g;
@@ -27,20 +27,26 @@ function parseQuery(text) {
 // Whether a name (folded) at the end of a path of folders (each folded) is one the query asks
 // for: every word in the name or in a folder on the path, at least one in the name itself, and
 // no -word in either. A query of -words alone asks for every name without them.
-function queryMatches(query, name, path) {
+export function queryMatches(query, name, path) { return folderMatcher(query, path)(name); }
+
+// The same test for every name in one folder: what the path holds is looked at once.
+export function folderMatcher(query, path) {
   const inPath = (q) => path.some((s) => s.includes(q));
-  for (const t of query.exclude) if (name.includes(t.q) || inPath(t.q)) return false;
-  if (!query.include.length) return query.exclude.length > 0;
-  let inName = false;
-  for (const t of query.include) {
-    if (name.includes(t.q)) inName = true;
-    else if (!inPath(t.q)) return false;
-  }
-  return inName;
+  if (query.exclude.some((t) => inPath(t.q))) return () => false;
+  const exclude = query.exclude.map((t) => t.q);
+  if (!query.include.length) return (name) => exclude.length > 0 && !exclude.some((q) => name.includes(q));
+  // Words the path holds need not be in the name; those it lacks must be.
+  const needed = [], optional = [];
+  for (const t of query.include) (inPath(t.q) ? optional : needed).push(t.q);
+  return (name) => {
+    for (const q of exclude) if (name.includes(q)) return false;
+    for (const q of needed) if (!name.includes(q)) return false;
+    return needed.length > 0 || optional.some((q) => name.includes(q));
+  };
 }
 
 // What the search understood, as the page says it: “beach” and “2019”, without “draft”.
-function describeQuery(query) {
+export function describeQuery(query) {
   const quote = (t) => "“" + t.shown + "”";
   const list = (ts, last) => ts.length < 2 ? ts.map(quote).join("")
     : ts.slice(0, -1).map(quote).join(", ") + last + quote(ts[ts.length - 1]);

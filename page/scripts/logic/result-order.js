@@ -1,14 +1,14 @@
 // The order of the pictures and folders a crawl found: by name either way round, or by folder
 // (the folders in the order of their paths, a folder before those inside it, names within).
-// Provides: RESULT_ORDERS, resultOrder, insertInOrder, mergeInto.
-// Uses: nameOrder (logic/name-order.js).
 
-const RESULT_ORDERS = ["asc", "desc", "folder"];
+import { nameOrder } from "./name-order.js";
+
+export const RESULT_ORDERS = ["asc", "desc", "folder"];
 
 // Items have a name and `where`, the path of the folder they are in as an array of names;
 // items of one folder share that array. Names equal but for case keep a fixed order by code
 // units.
-function resultOrder(mode, natural) {
+export function resultOrder(mode, natural) {
   const text = nameOrder(natural);
   const byName = (a, b) => text(a.name, b.name);
   const byFolder = (a, b) => {
@@ -26,7 +26,7 @@ function resultOrder(mode, natural) {
 }
 
 // Puts item into the sorted list in its place, after those equal to it.
-function insertInOrder(list, item, cmp) {
+export function insertInOrder(list, item, cmp) {
   let lo = 0, hi = list.length;
   while (lo < hi) {
     const mid = (lo + hi) >> 1;
@@ -38,7 +38,7 @@ function insertInOrder(list, item, cmp) {
 
 // Puts the items of `more` into the sorted list, in place: one at a time when they are few
 // beside it, else all and one sort. Returns the least index where the list changed.
-function mergeInto(list, more, cmp) {
+export function mergeInto(list, more, cmp) {
   const n = list.length;
   if (!more.length) return n;
   if (more.length * 16 < n) {

@@ -4,12 +4,11 @@
 // searched. Every picture beneath a folder: #/Holiday?subfolders=1&view=Day1/beach.jpg. The
 // favourites have an address of their own, #/?favourites, and their open picture is named by
 // its path below the Desktop: #/?favourites&view=Holiday%2FDay1%2FIMG_1.JPG.
-// Provides: parseHash, hashFor, foundHashFor, beneathHashFor, keyOf, isFavouritesHash,
-//   favouritesHashFor.
-// Uses: encodePart, decodePart (url-parts.js).
+
+import { decodePart, encodePart } from "./url-parts.js";
 
 // Empty, "." and ".." segments are dropped: the address never leads above the Desktop.
-function parseHash(hash = location.hash) {
+export function parseHash(hash = location.hash) {
   let h = hash.replace(/^#\/?/, "");
   let query = "";
   const q = h.indexOf("?");
@@ -26,26 +25,26 @@ function parseHash(hash = location.hash) {
   return { segs, view, find, subfolders };
 }
 
-function hashFor(segs, view) {
+export function hashFor(segs, view) {
   return "#/" + segs.map(encodePart).join("/") + (view != null ? "?view=" + encodePart(view) : "");
 }
 
-function foundHashFor(segs, text, view) {
+export function foundHashFor(segs, text, view) {
   return hashFor(segs) + "?find=" + encodePart(text) + (view != null ? "&view=" + encodePart(view) : "");
 }
 
-function beneathHashFor(segs, view) {
+export function beneathHashFor(segs, view) {
   return hashFor(segs) + "?subfolders=1" + (view != null ? "&view=" + encodePart(view) : "");
 }
 
 // The folder's path below the Desktop as the service is asked for it, and as the key of what
 // the page remembers about the folder.
-const keyOf = (segs) => segs.join("/");
+export const keyOf = (segs) => segs.join("/");
 
-function isFavouritesHash(hash = location.hash) {
+export function isFavouritesHash(hash = location.hash) {
   const q = hash.indexOf("?");
   return q >= 0 && hash.slice(q + 1).split("&").includes("favourites");
 }
-function favouritesHashFor(view) {
+export function favouritesHashFor(view) {
   return "#/?favourites" + (view != null ? "&view=" + encodePart(view) : "");
 }

@@ -1,11 +1,9 @@
 // Percent-encoding of one component of an address: a folder or picture name in the hash, or one
 // part of a file: URL.
-// Provides: encodePart, decodePart.
-// Uses: nothing.
 
 // Lone surrogates (names that are not valid Unicode) cannot be encoded; they become U+FFFD so
 // the rest of the URL stays usable.
-function encodePart(s) {
+export function encodePart(s) {
   try { return encodeURIComponent(s); } catch (e) {
     return encodeURIComponent(s.replace(/[\uD800-\uDFFF]/g, (c, i, str) => {
       const code = c.charCodeAt(0);
@@ -17,4 +15,4 @@ function encodePart(s) {
 }
 
 // A malformed escape is taken as it stands rather than losing the whole address.
-function decodePart(s) { try { return decodeURIComponent(s); } catch (e) { return s; } }
+export function decodePart(s) { try { return decodeURIComponent(s); } catch (e) { return s; } }

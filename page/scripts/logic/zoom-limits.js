@@ -1,18 +1,15 @@
 // The viewer's zoom and pan limits and its gestures' decisions, from sizes in pixels.
 // Scale 1 is the picture's own size; "fit" shows it whole, never enlarged.
-// Provides: fitScale, maxZoom, isZoomed, zoomAbout, clampPan, zoomLabel, toggleZoomTarget,
-//   wheelScale, swipeAction.
-// Uses: nothing.
 
 // nw × nh: the picture's own size (0 before it loads); w × h: the stage.
-const fitScale = (nw, nh, w, h) => nw ? Math.min(1, w / nw, h / nh) : 1;
-const maxZoom = (fit) => Math.max(8, fit * 2);
+export const fitScale = (nw, nh, w, h) => nw ? Math.min(1, w / nw, h / nh) : 1;
+export const maxZoom = (fit) => Math.max(8, fit * 2);
 // Zoomed in past the fit, which is when the picture can be panned.
-const isZoomed = (scale, fit) => scale > fit + 1e-6;
+export const isZoomed = (scale, fit) => scale > fit + 1e-6;
 
 // Zooms view ({ scale, fit, tx, ty }) to scale s, kept between the fit and maxZoom, keeping the
 // point (px, py), relative to the stage centre, in place.
-function zoomAbout(view, s, px, py) {
+export function zoomAbout(view, s, px, py) {
   s = Math.max(view.fit, Math.min(maxZoom(view.fit), s));
   const k = s / view.scale;
   return { scale: s, tx: px - (px - view.tx) * k, ty: py - (py - view.ty) * k };
@@ -20,27 +17,27 @@ function zoomAbout(view, s, px, py) {
 
 // The offset (tx, ty) of a picture shown iw × ih on a w × h stage, kept so that no edge comes
 // inside the stage while the picture is larger than it, and centred where it is smaller.
-function clampPan(tx, ty, iw, ih, w, h) {
+export function clampPan(tx, ty, iw, ih, w, h) {
   const mx = Math.max(0, (iw - w) / 2), my = Math.max(0, (ih - h) / 2);
   return { tx: Math.max(-mx, Math.min(mx, tx)), ty: Math.max(-my, Math.min(my, ty)) };
 }
 
 // "Fit" while a picture larger than the stage is shown whole, else the scale in per cent.
-const zoomLabel = (scale, fit) => Math.abs(scale - fit) < 1e-6 && fit < 1 ? "Fit" : Math.round(scale * 100) + "%";
+export const zoomLabel = (scale, fit) => Math.abs(scale - fit) < 1e-6 && fit < 1 ? "Fit" : Math.round(scale * 100) + "%";
 
 // A double click zooms out to the fit, or in: to actual size, or twice that for a picture that
 // fits at actual size. `about` says whether the clicked point stays in place.
-function toggleZoomTarget(scale, fit) {
+export function toggleZoomTarget(scale, fit) {
   if (isZoomed(scale, fit)) return { scale: fit, about: false };
   return { scale: fit >= 1 ? 2 : 1, about: true };
 }
 
 // The scale after one wheel step; deltaMode 1 counts lines of about 16 pixels.
-const wheelScale = (scale, deltaY, deltaMode) => scale * Math.exp(-(deltaMode === 1 ? deltaY * 16 : deltaY) * 0.0018);
+export const wheelScale = (scale, deltaY, deltaMode) => scale * Math.exp(-(deltaMode === 1 ? deltaY * 16 : deltaY) * 0.0018);
 
 // A touch swipe that ended after moving (dx, dy) in ms milliseconds: 1 (the next picture), -1
 // (the previous one), "close" (a pull down) or null.
-function swipeAction(dx, dy, ms) {
+export function swipeAction(dx, dy, ms) {
   if (Math.abs(dx) > 50 && Math.abs(dx) > 1.5 * Math.abs(dy) && ms < 1000) return dx < 0 ? 1 : -1;
   if (dy > 90 && dy > 2 * Math.abs(dx)) return "close";
   return null;

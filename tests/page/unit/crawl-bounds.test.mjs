@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { SEARCH, listingSignature, folderCapReached, leadsBack, childJobs } from "../../../page/scripts/logic/crawl-bounds.js";
 
-const { SEARCH, listingSignature, folderCapReached, leadsBack, childJobs } = load("logic/routes.js", "logic/crawl-bounds.js");
 
 test("the search's bounds: 4 connections, 32 levels, 5,000 folders", () => {
   assert.deepEqual(SEARCH, { connections: 4, depth: 32, folders: 5000 });

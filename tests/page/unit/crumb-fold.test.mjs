@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { crumbsToFold } from "../../../page/scripts/logic/crumb-fold.js";
 
-const { crumbsToFold } = load("logic/crumb-fold.js");
 
 test("the folders next to the Desktop fold first, the Desktop and the open folder stay", () => {
   const cases = [

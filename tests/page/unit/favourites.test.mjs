@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import * as F from "../../../page/scripts/logic/favourites.js";
 
-const F = load("logic/favourites.js");
 const fav = (path, folder, name, added = 5) => ({ path, folder, name, added });
 const names = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
 

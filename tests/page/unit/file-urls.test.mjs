@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { fileUrl } from "../../../page/scripts/logic/file-urls.js";
 
-const { fileUrl } = load("logic/url-parts.js", "logic/file-urls.js");
 const base = "file:///opt/gallery/index.html";
 
 test("native paths become file URLs with every component percent-encoded", () => {

@@ -1,9 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { gridLayout, tileOffset, tileRange, firstVisibleIndex, lastRowIndex, gridKeyTarget, rowsPerPage, revealScroll } from "../../../page/scripts/logic/grid-geometry.js";
 
-const { gridLayout, tileOffset, tileRange, firstVisibleIndex, lastRowIndex, gridKeyTarget, rowsPerPage, revealScroll } =
-  load("logic/grid-geometry.js");
 
 test("columns of at least the least width fill the row, with the gaps between them", () => {
   const cases = [

@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { HELD_ENTRIES, makeHeld, holdListing, heldListing } from "../../../page/scripts/logic/held-listings.js";
 
-const { HELD_ENTRIES, makeHeld, holdListing, heldListing } = load("logic/held-listings.js");
 
 const listing = (n) => ({ sig: "s" + n, folders: [], images: Array.from({ length: n }, (_, i) => ({ name: `${i}.jpg` })) });
 

@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { breakRows, placeRows, rowAt, rowSpan, itemBox, rowKeyTarget, likelyRatio } from "../../../page/scripts/logic/justified-rows.js";
 
-const { breakRows, placeRows, rowAt, rowSpan, itemBox, rowKeyTarget, likelyRatio } = load("logic/justified-rows.js");
 const W = 1000, GAP = 10, T = 200;
 const spans = (rows) => rows.map((r) => [r.start, r.end]);
 const near = (a, b) => Math.abs(a - b) < 1e-6;

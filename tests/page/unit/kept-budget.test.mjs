@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { KEPT, guessBytes, nextToDrop } from "../../../page/scripts/logic/kept-budget.js";
 
-const { KEPT, guessBytes, nextToDrop } = load("logic/kept-budget.js");
 
 test("a picture's file is guessed from its pixels, never below 16 KiB", () => {
   const cases = [[4000, 3000, 6e6], [1920, 1080, 1036800], [16, 16, 16384], [0, 0, 16384], [256, 128, 16384], [256, 129, 16512]];

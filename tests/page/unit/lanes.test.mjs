@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { LOOPBACK, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } from "../../../page/scripts/logic/lanes.js";
 
-const { LOOPBACK, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } = load("logic/lanes.js");
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/", NAME = "ws://localhost:6789/";
 // Lanes in the given states and with the given requests in flight, as [url, state, busy].

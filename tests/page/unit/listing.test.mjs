@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { readListing, looksLikePicture, previewShown } from "../../../page/scripts/logic/listing.js";
 
-const { readListing, looksLikePicture, previewShown } = load("logic/listing.js");
 
 test("a listing splits into folders with their previews and pictures, each keeping its place", () => {
   const got = readListing([

@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { nextToLoad, waitState } from "../../../page/scripts/logic/load-order.js";
 
-const { nextToLoad, waitState } = load("logic/load-order.js");
 // Waiting pictures as their top and bottom relative to a view 800 high.
 const box = (w) => ({ top: w.top, bottom: w.top + 200 });
 const ids = (list) => list.map((w) => w.id);

@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { sortEntries, nameKeys, matchText, matching, fold, nameHolds } from "../../../page/scripts/logic/name-order.js";
 
-const { sortEntries, nameKeys, matchText, matching, fold, nameHolds } = load("logic/name-order.js");
 
 // Entries as the listing gives them: in disk order, with their names in lower case.
 const entries = (names) => names.map((name, order) => ({ name, order, low: name.toLocaleLowerCase() }));

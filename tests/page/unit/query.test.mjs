@@ -1,8 +1,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { fold } from "../../../page/scripts/logic/name-order.js";
+import { parseQuery, queryMatches, describeQuery } from "../../../page/scripts/logic/query.js";
 
-const { parseQuery, queryMatches, describeQuery, fold } = load("logic/name-order.js", "logic/query.js");
 
 const terms = (ts) => ts.map((t) => (t.phrase ? `"${t.q}"` : t.q));
 

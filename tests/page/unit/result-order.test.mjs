@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { RESULT_ORDERS, resultOrder, insertInOrder, mergeInto } from "../../../page/scripts/logic/result-order.js";
 
-const { RESULT_ORDERS, resultOrder, insertInOrder, mergeInto } = load("logic/name-order.js", "logic/result-order.js");
 
 // Results as "Folder/Sub/name", each folder's items sharing one path array as the crawl makes them.
 function results(paths) {

@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { retryPlan } from "../../../page/scripts/logic/retry.js";
 
-const { retryPlan } = load("logic/retry.js");
 
 test("a page that opens before the service tries again at once, then ever more slowly", () => {
   const cases = [

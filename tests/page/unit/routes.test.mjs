@@ -1,8 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
-
-const { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor } = load("logic/url-parts.js", "logic/routes.js");
+import { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor, beneathHashFor } from "../../../page/scripts/logic/routes.js";
 
 test("folder and picture names survive the trip through the hash", () => {
   const cases = [
@@ -54,7 +52,6 @@ test("a folder's key is its path below the Desktop as the service is asked for i
 });
 
 test("every picture beneath a folder has its address, with the picture open over them", () => {
-  const { beneathHashFor } = load("logic/url-parts.js", "logic/routes.js");
   assert.equal(beneathHashFor(["Holiday"]), "#/Holiday?subfolders=1");
   assert.equal(beneathHashFor([], "Day 1/IMG_1.JPG"), "#/?subfolders=1&view=Day%201%2FIMG_1.JPG");
   const cases = [

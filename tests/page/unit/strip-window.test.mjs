@@ -1,8 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { stripIndices } from "../../../page/scripts/logic/strip-window.js";
 
-const { stripIndices } = load("logic/strip-window.js");
 
 test("the strip shows the open picture in the middle of its neighbours, wrapping round the ends", () => {
   const cases = [

@@ -1,9 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load } from "./load.mjs";
+import { fitScale, maxZoom, isZoomed, zoomAbout, clampPan, zoomLabel, toggleZoomTarget, wheelScale, swipeAction } from "../../../page/scripts/logic/zoom-limits.js";
 
-const { fitScale, maxZoom, isZoomed, zoomAbout, clampPan, zoomLabel, toggleZoomTarget, wheelScale, swipeAction } =
-  load("logic/zoom-limits.js");
 
 test("the fit shows the whole picture and never enlarges it; zoom goes to 8 times or twice the fit", () => {
   const cases = [

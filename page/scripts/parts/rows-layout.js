@@ -1,0 +1,140 @@
+// A grid's justified rows while its pictures' sizes come in: laid out with a likely shape for
+// those not yet loaded, re-flowed as sizes arrive without moving what is on screen, and the
+// sizes learned kept for the rest of the visit.
+
+import { breakRows, itemBox, likelyRatio, placeRows, rowSpan } from "../logic/justified-rows.js";
+
+// Sizes learned during the visit, by full path, so that coming back lays a folder out at once.
+const sizesSeen = new Map();
+// A row whose pictures' sizes are not all known shows once they are, or after this long in view
+// with the sizes it has (a picture that never finishes loading); until then it is laid out but
+// not drawn, so that it may move.
+const ROW_WAIT_MS = 3000;
+
+export class RowsLayout {
+  constructor() {
+    this.items = []; this.ratios = new Float64Array(0); this.known = new Uint8Array(0);
+    this.shownAt = new Uint8Array(0); this.seen = new Float64Array(0);
+    this.rows = []; this.height = 0; this.pending = new Map(); this.inView = [0, -1];
+    this.width = 0; this.gap = 10; this.target = 200;
+  }
+  // A new list of pictures: the sizes known from earlier, a likely shape for the others.
+  reset(items) {
+    const n = items.length;
+    this.items = items;
+    this.ratios = new Float64Array(n); this.known = new Uint8Array(n);
+    this.shownAt = new Uint8Array(n); this.seen = new Float64Array(n);
+    this.pending.clear();
+    this.inView = [0, -1];
+    const knownRatios = [];
+    for (let i = 0; i < n; i++) {
+      const r = sizesSeen.get(items[i].fullpath);
+      if (r) { this.ratios[i] = r; this.known[i] = 1; knownRatios.push(r); }
+    }
+    this.guess = likelyRatio(knownRatios);
+    for (let i = 0; i < n; i++) if (!this.known[i]) this.ratios[i] = this.guess;
+  }
+  // Lays every row out anew, for this width, gap and row height.
+  layout(width, gap, target) {
+    this.width = width; this.gap = gap; this.target = target;
+    for (const [i, r] of this.pending) { this.ratios[i] = r; this.known[i] = 1; }
+    this.pending.clear();
+    this.rows = placeRows(breakRows(this.ratios, 0, this.ratios.length, width, gap, target), gap);
+    this.height = this.heightOf(this.rows);
+  }
+  heightOf(rows) { return rows.length ? rows[rows.length - 1].y + rows[rows.length - 1].h : 0; }
+  // Picture i's size is known (0 for one that cannot be shown: it keeps its likely shape).
+  learn(i, w, h) {
+    if (i >= this.items.length || this.known[i] || this.pending.has(i)) return false;
+    const r = w > 0 && h > 0 ? w / h : this.guess;
+    if (w > 0 && h > 0) sizesSeen.set(this.items[i].fullpath, r);
+    this.pending.set(i, r);
+    return true;
+  }
+  rowOf(i) {
+    let lo = 0, hi = this.rows.length - 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (this.rows[mid].start <= i) lo = mid; else hi = mid - 1;
+    }
+    return lo;
+  }
+  box(i) { return itemBox(this.rows[this.rowOf(i)], i, this.ratios, this.width, this.gap); }
+  // The rows that meet [top, bottom] in the grid's own coordinates.
+  span(top, bottom) { return rowSpan(this.rows, top, bottom); }
+  // Draws the row that holds picture i now, with the sizes it has (a key moved to it).
+  show(i) {
+    const row = this.rows[this.rowOf(i)];
+    if (row) for (let k = row.start; k < row.end; k++) this.shownAt[k] = 1;
+  }
+  // Whether row r is drawn: every picture in it has been.
+  displayed(r) {
+    const row = this.rows[r];
+    if (!row) return false;
+    for (let i = row.start; i < row.end; i++) if (!this.shownAt[i]) return false;
+    return true;
+  }
+  // Takes in the sizes that came since the last frame, for a view from `top` to `bottom` in the
+  // grid's own coordinates, and decides which rows in view are drawn. The rows drawn in view stay
+  // as they are: above them the rows are laid out anew upwards from the first of them, below
+  // them downwards from the last. Sizes of pictures in those rows wait until they are off
+  // screen. Returns how far the rows in view moved down the page (the scroll follows them), or
+  // null when nothing changed.
+  reflow(top, bottom, now) {
+    const [va, vb] = this.span(top, bottom);
+    let la = -1, lb = -1;
+    for (let r = va; r <= vb; r++) if (this.displayed(r)) { if (la < 0) la = r; lb = r; }
+    let changed = false, moved = 0;
+    if (this.pending.size) {
+      const lockFrom = la >= 0 ? this.rows[la].start : Infinity, lockTo = la >= 0 ? this.rows[lb].end : -Infinity;
+      let above = false, below = false;
+      for (const [i, r] of this.pending) {
+        if (i >= lockFrom && i < lockTo) continue;
+        this.ratios[i] = r; this.known[i] = 1; this.pending.delete(i);
+        if (i < lockFrom) above = true; else below = true;
+      }
+      if (la < 0 && (above || below)) {
+        const first = va <= vb ? this.rows[va] : null;
+        const anchorItem = first ? first.start : 0, anchorY = first ? first.y : 0;
+        this.layout(this.width, this.gap, this.target);
+        // Nothing is drawn in view: keep the first picture that was there where it was.
+        moved = this.rows.length ? this.rows[this.rowOf(anchorItem)].y - anchorY : 0;
+        changed = true;
+      } else if (above || below) {
+        const locked = this.rows.slice(la, lb + 1);
+        const up = above
+          ? breakRows(this.ratios, 0, locked[0].start, this.width, this.gap, this.target, true)
+          : this.rows.slice(0, la);
+        const down = below
+          ? breakRows(this.ratios, locked[locked.length - 1].end, this.ratios.length, this.width, this.gap, this.target)
+          : this.rows.slice(lb + 1);
+        const oldY = locked[0].y;
+        this.rows = placeRows(up.concat(locked, down), this.gap);
+        moved = this.rows[up.length].y - oldY;
+        this.height = this.heightOf(this.rows);
+        changed = true;
+      }
+    }
+    // Rows in view that are not drawn yet: drawn once their sizes are known, or after a wait
+    // in view (which starts again when they leave it).
+    const [a, b] = changed ? this.span(top + moved, bottom + moved) : [va, vb];
+    const from = a <= b ? this.rows[a].start : 0, to = a <= b ? this.rows[b].end : 0;
+    for (let i = this.inView[0]; i < this.inView[1]; i++) if (i < from || i >= to) this.seen[i] = 0;
+    this.inView = [from, to];
+    for (let r = a; r <= b; r++) {
+      const row = this.rows[r];
+      if (this.displayed(r)) continue;
+      let ready = true, since = Infinity;
+      for (let i = row.start; i < row.end; i++) {
+        if (!this.known[i]) ready = false;
+        if (!this.seen[i]) this.seen[i] = now;
+        since = Math.min(since, this.seen[i]);
+      }
+      if (ready || now - since >= ROW_WAIT_MS) {
+        for (let i = row.start; i < row.end; i++) this.shownAt[i] = 1;
+        changed = true;
+      }
+    }
+    return changed ? moved : null;
+  }
+}

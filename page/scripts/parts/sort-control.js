@@ -1,0 +1,41 @@
+// The sort control and natural number order. A folder sorts by name either way or as listed;
+// the results of a crawl by name or by folder. Each order is a setting of its own
+// (model/settings.js): the views follow it.
+
+import { $ } from "../core/dom.js";
+import { setting, setSetting, settingChanged } from "../model/settings.js";
+import { RESULT_ORDERS } from "../logic/result-order.js";
+
+export const sortEl = $("sort");
+const naturalBtn = $("natural-btn");
+const CHOICES = {
+  folder: { setting: "sort", modes: ["asc", "desc", "disk"], labels: ["Name A → Z", "Name Z → A", "Unsorted"] },
+  found: { setting: "found-order", modes: RESULT_ORDERS, labels: ["Name A → Z", "Name Z → A", "By folder"] },
+};
+let kind = "folder";
+
+// The choices of a folder ("folder") or of a crawl's results ("found").
+export function showSortChoices(k) {
+  kind = k;
+  syncSortControls();
+}
+function syncSortControls() {
+  const c = CHOICES[kind];
+  if ([...sortEl.options].map((o) => o.value).join() !== c.modes.join()) {
+    sortEl.replaceChildren(...c.modes.map((value, i) => new Option(c.labels[i], value)));
+  }
+  sortEl.value = setting(c.setting);
+  naturalBtn.setAttribute("aria-pressed", String(setting("natural")));
+  naturalBtn.disabled = kind === "folder" && setting("sort") === "disk";
+}
+
+export function cycleSortMode() {
+  const c = CHOICES[kind];
+  setSetting(c.setting, c.modes[(c.modes.indexOf(setting(c.setting)) + 1) % c.modes.length]);
+}
+export function toggleNatural() { setSetting("natural", !setting("natural")); }
+
+sortEl.addEventListener("change", () => setSetting(CHOICES[kind].setting, sortEl.value));
+naturalBtn.addEventListener("click", toggleNatural);
+settingChanged.on((name) => { if (name === "sort" || name === "found-order" || name === "natural") syncSortControls(); });
+syncSortControls();

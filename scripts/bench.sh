@@ -67,6 +67,13 @@ benchmark search_walk 'build/gallery' '^\| (the search|a refined)|^# goals' \
   isolated timeout 1500 node bench/page/search_walk.mjs
 benchmark search_walk_firefox 'build/gallery' '^\| (the search|a refined)|^# goals' \
   isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/search_walk.mjs
+# Importing a favourites file of 1,000, 2,000 and 10,000 folders: the longest the page is
+# blocked, and the time until every folder is checked, against a bare page asking for the same
+# folders over both loopback addresses; in Chromium and in Firefox.
+benchmark favourites_import 'build/gallery' '^\| [0-9,]+ \||^# goals' \
+  isolated timeout 2400 node bench/page/favourites_import.mjs
+benchmark favourites_import_firefox 'build/gallery' '^\| [0-9,]+ \||^# goals' \
+  isolated env GALLERY_BROWSER=firefox timeout 2400 node bench/page/favourites_import.mjs
 # ---- End of the benchmarks ----------------------------------------------------------------
 
 chosen=("$@")

@@ -79,6 +79,10 @@ const STATES = [
     });
     await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
   } },
+  { name: "no favourites", hash: "#/?favourites", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked") },
+  { name: "favourites, the import's question", hash: "#/Holiday", ready: (page) => importFavourites(page, false) },
+  { name: "favourites replaced, with an Undo", hash: "#/Holiday", ready: (page) => importFavourites(page, true) },
   { name: "a long path folded, its menu open", hash: "#/Holiday/Day%201/A%20folder%20with%20a%20long%20name/and%20one%20below%20it%20with%20a%20long%20name%20too/and%20a%20third%2C%20to%20fold%20the%20path%20at%20any%20width",
     ready: async (page) => {
       await folderState("empty")(page);
@@ -87,6 +91,27 @@ const STATES = [
     } },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
+
+// One favourite kept, and a file of another chosen: the question whether to add or replace,
+// answered with Replace where `replace`.
+async function importFavourites(page, replace) {
+  await folderState("ready")(page);
+  await page.focus('#pics .tile[title="IMG_1.jpg"]');
+  await page.keyboard.press("f");
+  await page.evaluate(() => {
+    const f = JSON.parse(localStorage.getItem("gallery.favourites")).favourites[0];
+    const other = { ...f, path: f.path.replace(/IMG_1\.jpg$/, "IMG_2.png"), name: "IMG_2.png" };
+    location.hash = "#/?favourites";
+    const input = document.getElementById("favs-file"), dt = new DataTransfer();
+    dt.items.add(new File([JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [other] })], "other.json", { type: "application/json" }));
+    input.files = dt.files;
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  });
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  if (!replace) return;
+  await page.click("#favs-replace");
+  await page.waitForFunction(() => !document.getElementById("favs-undo").hidden && document.getElementById("main").dataset.favourites === "checked");
+}
 
 const MODES = [
   { name: "light, desktop", colorScheme: "light", viewport: { width: 1280, height: 800 } },

@@ -1,5 +1,7 @@
 // Favourites: the star on a tile and in the viewer, kept over a reload; the favourites view by
-// folder, with the viewer over it; pictures gone from their folders; export and import.
+// folder, with the viewer over it; pictures gone from their folders; export and import: files
+// that would bring nothing, entries that are no pictures beneath the Desktop, the most kept, and
+// a replace undone; the view's buttons on a phone.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -16,6 +18,7 @@ const session = galleryForFile(() => makeProfile({
   "Moved/": { "c.png": ["png", 80, 60, 90] },
   "Trips/": { "x.png": ["png", 80, 60, 10], "y.png": ["png", 80, 60, 50], "z.png": ["png", 80, 60, 150] },
   "top.png": ["png", 120, 90, 45],
+  "notes.txt": "not a picture",
 }));
 const desktop = () => path.join(session.profile, "Desktop");
 
@@ -25,7 +28,7 @@ const favouritesShown = (page) => page.waitForFunction(() => {
 });
 // The favourites view as it reads: each folder's heading and its pictures, gone ones marked.
 const groups = (page) => page.$$eval("#favs-groups .fav-group", (secs) => secs.map((s) => [
-  s.querySelector(".fav-folder a").textContent,
+  s.querySelector(".fav-folder a").textContent.replace(/\u00a0/g, " "),
   [...s.querySelectorAll(".tile")].sort((a, b) => a.dataset.index - b.dataset.index)
     .map((t) => t.title + (t.classList.contains("gone") ? " (gone)" : "") + (t.querySelector(".star.on") ? "" : " (unstarred)")),
 ]));
@@ -173,10 +176,15 @@ test("a favourite whose picture is gone is shown as gone, and can be removed", a
     ["Desktop › Moved", ["c.png (gone)"]],
     ["Desktop › Old", ["a.png (gone)", "b.png"]],
   ]);
-  const notes = await page.$$eval("#favs-groups .fav-group", (s) => s.map((g) => g.querySelector(".fav-note").hidden ? "" : g.querySelector(".fav-note").textContent));
-  assert.deepEqual(notes.filter(Boolean), [
-    "This folder is gone, or it can't be read: its favourites are shown as gone.",
-    "1 favourite is gone from this folder.",
+  // Each folder's heading counts its favourites and those gone; each gone tile says why.
+  const heads = await page.$$eval("#favs-groups .fav-group", (s) => s.map((g) => {
+    const c = g.querySelector(".fav-count");
+    return [g.querySelector(".fav-folder a").textContent.replace(/\u00a0/g, " "), c.textContent, c.title,
+      [...g.querySelectorAll(".tile.gone")].map((t) => t.querySelector(".oops span").textContent)];
+  }));
+  assert.deepEqual(heads.filter(([h]) => !h.includes("Holiday")), [
+    ["Desktop › Moved", "1 · folder gone", "This folder is gone, or it can't be read: its favourites are shown as gone.", ["Its folder is gone, or it can't be read"]],
+    ["Desktop › Old", "2 · 1 gone", "1 favourite is gone from this folder.", ["Gone from its folder"]],
   ]);
   assert.match(await page.textContent("#counts"), /· 2 gone$/);
   assert.equal(await page.textContent("#favs-remove-gone"), "Remove 2 gone");
@@ -254,9 +262,9 @@ test("export, clear, import: the same favourites come back; a bad file changes n
   const theirs = JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [doc.favourites[0], z, { path: "../../x", folder: [".."], name: "x" }] });
   await importFile(page, "more.json", theirs);
   await page.waitForFunction(() => document.getElementById("favs-dlg").open);
-  assert.match(await page.textContent("#favs-dlg-text"), /holds 2 favourites, 1 of them new here\. This browser keeps 5 favourites\. 1 entry could not be read and is left out\./);
+  assert.match(await page.textContent("#favs-dlg-text"), /holds 2 favourites, 1 of them new here\. This browser keeps 5 favourites\. Left out: 1 entry that could not be read\.$/);
   await page.click("#favs-add");
-  await said(page, /^Imported 1 new favourite from “more\.json”\. 1 entry could not be read/);
+  await said(page, /^Imported 1 new favourite from “more\.json”\.$/);
   assert.deepEqual(await kept(page), before.concat(z.path));
   await importFile(page, "more.json", theirs);
   await page.waitForFunction(() => document.getElementById("favs-dlg").open);
@@ -270,6 +278,139 @@ test("export, clear, import: the same favourites come back; a bad file changes n
   await said(page, /^Favourites replaced by the 2 of “more\.json”\./);
   assert.deepEqual(await kept(page), [doc.favourites[0].path, z.path]);
   await favouritesShown(page);
+  await closeGallery({ context, page });
+});
+
+// A favourites file as Export writes it.
+const favouritesFile = (favourites) => JSON.stringify({ format: "gallery-favourites", version: 1, favourites });
+const entry = (segs, name, added = 1) => ({ path: path.join(desktop(), ...segs, name), folder: segs, name, added });
+
+test("a file with no favourite that can be taken is refused; a replace can be undone until the page is left", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Trips");
+  await shown(page, "Trips");
+  await starTiles(page, "Trips", ["x.png", "y.png", "z.png"]);
+  await starTiles(page, "Holiday", ["beach.png"]);
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await favouritesShown(page);
+  const before = await kept(page);
+  assert.equal(before.length, 4);
+  // One entry that cannot be read (an array nested 100,000 deep), or none at all: nothing to
+  // import, and so no question whether to replace.
+  const deep = "[".repeat(100000) + "]".repeat(100000);
+  for (const [name, text, why] of [
+    ["deep.json", `{"format": "gallery-favourites", "version": 1, "favourites": [${deep}]}`, "only 1 entry that could not be read"],
+    ["outside.json", favouritesFile([{ path: "/etc/shadow.jpg", folder: [], name: "shadow.jpg", added: 1 }]), "only 1 entry that is not a picture beneath your Desktop"],
+  ]) {
+    await importFile(page, name, text);
+    await said(page, new RegExp(`^“${name.replace(".", "\\.")}” can't be imported\\. It holds no favourite the gallery can take, ${why}\\.$`));
+    assert.equal(await page.evaluate(() => document.getElementById("favs-dlg").open), false, name);
+    assert.deepEqual(await kept(page), before, name);
+  }
+  await importFile(page, "empty.json", favouritesFile([]));
+  await said(page, /^“empty\.json” can't be imported\. It holds no favourites\.$/);
+  assert.deepEqual(await kept(page), before);
+
+  // A file that lacks some kept here asks; Replace takes the file's, and Undo brings them back,
+  // with what was starred since.
+  const theirs = favouritesFile([entry(["Trips"], "x.png"), entry([], "top.png")]);
+  await importFile(page, "theirs.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  assert.equal(await page.isVisible("#favs-undo"), false);
+  await page.click("#favs-replace");
+  await said(page, /^Favourites replaced by the 2 of “theirs\.json”\.$/);
+  assert.deepEqual((await kept(page)).map((p) => path.basename(p)), ["x.png", "top.png"]);
+  assert.equal(await page.isVisible("#favs-undo"), true);
+  // Away from the view and back, with one more star meanwhile: the Undo is still there.
+  await starTiles(page, "Holiday", ["sunset.jpg"]);
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await favouritesShown(page);
+  assert.equal(await page.isVisible("#favs-undo"), true);
+  await page.click("#favs-undo");
+  await said(page, /^The 4 favourites kept before “theirs\.json” replaced them are back\.$/);
+  assert.deepEqual(await kept(page), before.concat(path.join(desktop(), "Holiday", "sunset.jpg")));
+  assert.equal(await page.isVisible("#favs-undo"), false);
+  await favouritesShown(page);
+  assert.equal((await groups(page)).flatMap(([, tiles]) => tiles).length, 5);
+  // The page left and opened again keeps no Undo.
+  await importFile(page, "theirs.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.click("#favs-replace");
+  await said(page, /^Favourites replaced/);
+  await page.reload();
+  await favouritesShown(page);
+  assert.equal(await page.isVisible("#favs-undo"), false);
+  await closeGallery({ context, page });
+});
+
+test("only pictures beneath the Desktop are imported; the most kept is counted and said; no star goes past it", async () => {
+  const { context, page } = await openGallery(session.browser, "#/?favourites");
+  await favouritesShown(page);
+  const home = session.profile;
+  const odd = [
+    entry(["Trips"], "x.png"),
+    { path: "/etc/passwd", folder: [], name: "passwd", added: 1 },
+    { path: "/etc/shadow.jpg", folder: [], name: "shadow.jpg", added: 1 },
+    entry([], "notes.txt"),
+    { path: "\\\\server\\share\\x.jpg", folder: ["server", "share"], name: "x.jpg", added: 1 },
+    { path: path.join(desktop(), "..", "outside.jpg"), folder: [], name: "outside.jpg", added: 1 },
+    { path: path.join(home, "outside.jpg"), folder: [], name: "outside.jpg", added: 1 },
+    // A folder named Desktop, but not this one.
+    { path: path.join(home, "Other", "Desktop", "top.png"), folder: [], name: "top.png", added: 1 },
+  ];
+  await importFile(page, "odd.json", favouritesFile(odd));
+  await said(page, /^Imported 1 new favourite from “odd\.json”\. Left out: 7 entries that are not pictures beneath your Desktop\.$/);
+  assert.deepEqual(await kept(page), [odd[0].path]);
+
+  // 10 kept, 3 of them in a file of 10,000: 9,997 are new, and 9,990 fit.
+  const many = Array.from({ length: 10000 }, (_, i) => entry(["Many"], `IMG_${i}.jpg`, i));
+  const mine = many.slice(0, 3).concat(Array.from({ length: 7 }, (_, i) => entry(["Mine"], `IMG_${i}.jpg`, i)));
+  await page.evaluate((t) => localStorage.setItem("gallery.favourites", t), favouritesFile(mine));
+  await page.reload();
+  await favouritesShown(page);
+  await importFile(page, "many.json", favouritesFile(many));
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  assert.equal(await page.textContent("#favs-dlg-text"), "“many.json” holds 10,000 favourites, 9,997 of them new here. This browser keeps 10 favourites. " +
+    "The gallery keeps at most 10,000, so adding takes 9,990 of the new ones.");
+  await page.click("#favs-add");
+  await said(page, /^Imported 9,990 new favourites from “many\.json”\.$/);
+  assert.equal((await kept(page)).length, 10000);
+  await favouritesShown(page);
+  assert.match(await page.textContent("#counts"), /^10,000 pictures in 2 folders/);
+
+  // A star past the most is refused, on a tile and in the viewer, and says so.
+  const full = "The gallery keeps at most 10,000 favourites: take the star off some to keep this one.";
+  await page.evaluate(() => { location.hash = "#/Holiday"; });
+  await shown(page, "Holiday");
+  await page.focus("#pics .tile[title='sunset.jpg']");
+  await page.keyboard.press("f");
+  await page.waitForFunction((t) => document.getElementById("note").textContent === t, full);
+  assert.equal(await starOn(page, "#pics .tile[title='sunset.jpg']"), false);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("v-name").textContent === "sunset.jpg");
+  await page.click("#v-fav");
+  assert.equal(await page.textContent("#v-said"), full);
+  assert.equal(await page.getAttribute("#v-fav", "aria-pressed"), "false");
+  assert.equal((await kept(page)).length, 10000);
+  await closeGallery({ context, page });
+});
+
+test("on a phone the favourites' buttons keep together, with and without a line of status", async () => {
+  const { context, page } = await openGallery(session.browser, "#/?favourites", { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  await favouritesShown(page);
+  assert.equal(await page.isVisible("#favs-none"), true);
+  const boxes = () => page.evaluate(() => ["favs-export", "favs-import"].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { top: Math.round(r.top), left: r.left, right: r.right };
+  }));
+  for (const state of ["none", "a line of status"]) {
+    if (state !== "none") {
+      await importFile(page, "bad.json", "{");
+      await said(page, /can't be imported/);
+    }
+    const [exp, imp] = await boxes();
+    assert.equal(exp.top, imp.top, `${state}: Export and Import on one line`);
+    assert.ok(imp.left > exp.right && imp.right <= 390, `${state}: side by side, on screen: ${JSON.stringify([exp, imp])}`);
+  }
   await closeGallery({ context, page });
 });
 
@@ -319,8 +460,10 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
 });
 
 test("a favourite's picture is loaded only once its folder lists it", async () => {
-  // A picture outside the Desktop, named by a file from elsewhere as if on the Desktop.
-  const outside = path.join(session.profile, "outside.png");
+  // A picture outside the Desktop, beneath a folder of the same name elsewhere, kept as if it
+  // were on the Desktop.
+  const outside = path.join(session.profile, "Other", "Desktop", "outside.png");
+  fs.mkdirSync(path.dirname(outside), { recursive: true });
   fs.copyFileSync(path.join(desktop(), "top.png"), outside);
   const inside = path.join(desktop(), "top.png");
   const stored = JSON.stringify({ format: "gallery-favourites", version: 1, favourites: [

@@ -1,6 +1,7 @@
 // The favourites kept in this browser by full path, the same in every tab of the gallery.
 
-import { readFavourites, favouritesText } from "../logic/favourites.js";
+import { FAVOURITES, readFavourites, favouritesText } from "../logic/favourites.js";
+import { nf } from "../logic/counts.js";
 import { makeEmitter } from "../core/emitter.js";
 import { showNote } from "../core/notes.js";
 
@@ -26,19 +27,20 @@ function saveFavourites() {
 
 export function favouriteList() { return favStore.list.slice(); }
 export function isFavourite(path) { return favStore.paths.has(path); }
-// fav: { path, folder, name, added } as favouriteFor makes it.
-function setFavourite(fav, on) {
-  if (on === isFavourite(fav.path)) return;
-  favStore.list = on ? favStore.list.concat(fav) : favStore.list.filter((f) => f.path !== fav.path);
-  saveFavourites();
-}
+// Stars a picture that is none, or takes the star off one that is: fav is { path, folder, name,
+// added } as favouriteFor makes it. Returns whether it is a favourite now, or null when it could
+// not be made one: the gallery keeps no more than FAVOURITES.most (FULL_TEXT says so), as many
+// as a file can bring back.
 export function toggleFavourite(fav) {
   const on = !isFavourite(fav.path);
-  setFavourite(fav, on);
+  if (on && favStore.list.length >= FAVOURITES.most) return null;
+  favStore.list = on ? favStore.list.concat(fav) : favStore.list.filter((f) => f.path !== fav.path);
+  saveFavourites();
   return on;
 }
+export const FULL_TEXT = "The gallery keeps at most " + nf.format(FAVOURITES.most) + " favourites: take the star off some to keep this one.";
 export function replaceFavourites(list) {
-  favStore.list = list.slice();
+  favStore.list = list.slice(0, FAVOURITES.most);
   saveFavourites();
 }
 

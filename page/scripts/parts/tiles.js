@@ -4,7 +4,7 @@
 
 import { el, icon } from "../core/dom.js";
 import { showNote } from "../core/notes.js";
-import { isFavourite, toggleFavourite, favouritesChanged } from "../model/favourites.js";
+import { FULL_TEXT, isFavourite, toggleFavourite, favouritesChanged } from "../model/favourites.js";
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
 export function makeFolderCard() {
@@ -75,7 +75,7 @@ export function addStar(tile, fav) {
     star.addEventListener("click", (e) => {
       e.preventDefault();
       e.stopPropagation();
-      toggleFavourite(tile._fav);
+      if (toggleFavourite(tile._fav) === null) showNote(FULL_TEXT);
     });
     const said = el("span", "sr-only");
     tile.append(star, said);
@@ -94,7 +94,7 @@ export function toggleFocusedFavourite() {
   const t = document.activeElement;
   if (!t || !t._fav) return false;
   const on = toggleFavourite(t._fav);
-  showNote(on ? "“" + t._fav.name + "” is a favourite." : "“" + t._fav.name + "” is no longer a favourite.");
+  showNote(on === null ? FULL_TEXT : on ? "“" + t._fav.name + "” is a favourite." : "“" + t._fav.name + "” is no longer a favourite.");
   return true;
 }
 favouritesChanged.on(() => { for (const s of document.querySelectorAll(".star")) { const t = s.parentNode; if (t && t._fav) showStar(t); } });

@@ -2,7 +2,7 @@
 
 import { V, viewerEvents } from "./state.js";
 import { $ } from "../core/dom.js";
-import { isFavourite, toggleFavourite, favouriteFor, favouritesChanged } from "../model/favourites.js";
+import { FULL_TEXT, isFavourite, toggleFavourite, favouriteFor, favouritesChanged } from "../model/favourites.js";
 
 const vFav = $("v-fav");
 const openItem = () => (V.open ? V.list[V.index] || null : null);
@@ -14,7 +14,7 @@ export function toggleViewerFavourite() {
   if (!item) return;
   const on = toggleFavourite(favouriteFor(item, V.source.folderOf(item)));
   // The page's notes are outside the dialog; the viewer says it itself.
-  $("v-said").textContent = on ? "Favourite" : "No longer a favourite";
+  $("v-said").textContent = on === null ? FULL_TEXT : on ? "Favourite" : "No longer a favourite";
 }
 vFav.addEventListener("click", toggleViewerFavourite);
 viewerEvents.shown.on(showViewerStar);

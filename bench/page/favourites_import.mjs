@@ -108,7 +108,7 @@ const WATCH = () => {
     return ws;
   };
   window.WebSocket.prototype = Real.prototype;
-  window.__beat = { last: 0, gap: 0, on: false };
+  window.__beat = { last: 0, gap: 0, on: false, since: 0 };
   const beat = () => {
     const now = performance.now(), b = window.__beat;
     if (b.on && b.last) b.gap = Math.max(b.gap, now - b.last);
@@ -120,7 +120,8 @@ const WATCH = () => {
   if ((PerformanceObserver.supportedEntryTypes || []).includes("longtask")) {
     window.__longest = 0;
     new PerformanceObserver((l) => {
-      if (window.__beat.on) for (const e of l.getEntries()) window.__longest = Math.max(window.__longest, e.duration);
+      const b = window.__beat;
+      for (const e of l.getEntries()) if (b.since && e.startTime + e.duration > b.since) window.__longest = Math.max(window.__longest, e.duration);
     }).observe({ type: "longtask" });
   }
 };
@@ -137,32 +138,34 @@ async function measureImport(browser, text, count) {
   await page.goto(pageUrl("#/?favourites"));
   await page.waitForFunction(() => document.getElementById("main").dataset.state === "favourites" &&
     !document.getElementById("favs-none").hidden);
-  await page.evaluate(([text, count]) => {
-    const main = document.getElementById("main");
+  // The file is made in a task of its own: handing the page 2 MB of text takes the driver a while.
+  await page.evaluate((t) => { window.__file = new File([t], "favourites.json", { type: "application/json" }); }, text);
+  // Watched by observers rather than once a frame: a page that draws nothing has no frames to
+  // take, and the floor takes none either.
+  await page.evaluate(() => {
+    const main = document.getElementById("main"), groups = document.getElementById("favs-groups");
     const t0 = performance.now();
-    window.__result = { shown: null, checked: null };
+    const r = window.__result = { shown: null, checked: null };
     const look = () => {
-      const r = window.__result;
-      if (r.shown === null && document.querySelectorAll("#favs-groups .tile").length) r.shown = performance.now() - t0;
-      if (r.checked === null && main.dataset.favourites === "checked" && document.querySelectorAll("#favs-groups .tile").length) {
+      if (r.shown === null && groups.querySelector(".tile")) r.shown = performance.now() - t0;
+      if (r.checked === null && main.dataset.favourites === "checked" && groups.querySelector(".tile")) {
         r.checked = performance.now() - t0;
-        r.gone = document.querySelectorAll("#favs-groups .tile.gone").length;
+        r.gone = groups.querySelectorAll(".tile.gone").length;
         r.counts = document.getElementById("counts").textContent;
         window.__beat.on = false;
-        return;
+        watch.disconnect();
       }
-      requestAnimationFrame(look);
     };
+    const watch = new MutationObserver(look);
+    watch.observe(main, { attributes: true, attributeFilter: ["data-favourites"] });
+    watch.observe(groups, { childList: true, subtree: true });
     const input = document.getElementById("favs-file"), dt = new DataTransfer();
-    dt.items.add(new File([text], "favourites.json", { type: "application/json" }));
+    dt.items.add(window.__file);
     input.files = dt.files;
-    window.__beat.on = true;
-    window.__beat.last = 0;
+    Object.assign(window.__beat, { on: true, last: 0, since: t0 });
     input.dispatchEvent(new Event("change", { bubbles: true }));
-    requestAnimationFrame(look);
-    void count;
-  }, [text, count]);
-  const done = await race(page.waitForFunction(() => window.__result.checked !== null, null, { timeout: LIMIT_MS }).then(() => "done", () => "timeout"), LIMIT_MS + 5000);
+  });
+  const done = await race(page.waitForFunction(() => window.__result.checked !== null, null, { timeout: LIMIT_MS, polling: 1000 }).then(() => "done", () => "timeout"), LIMIT_MS + 5000);
   if (done !== "done") {
     await race(context.close(), 30000);
     return { frozen: true };
@@ -232,7 +235,9 @@ async function main() {
     const checked = median(row.checked), ratio = checked / floor;
     if (gap > 100) goalBlock = false;
     if (ratio > 1.25) goalSpeed = false;
-    console.log(`| ${row.count.toLocaleString("en")} | ${(row.bytes / 1e6).toFixed(2)} MB | ${msText(gap)} | ${msText(longest)} | ${msText(median(row.shown))} | ` +
+    // The browser reports tasks of 50 ms and more.
+    const task = longest === null ? "–" : longest === 0 ? "none of 50 ms" : msText(longest);
+    console.log(`| ${row.count.toLocaleString("en")} | ${(row.bytes / 1e6).toFixed(2)} MB | ${msText(gap)} | ${task} | ${msText(median(row.shown))} | ` +
       `${secs(checked)} | ${secs(floor)} | ${secs(row.one[0])} | ${ratio.toFixed(2)} |`);
   }
   for (const row of rows) if (row.opened.length) console.log(`# sockets the page opened for ${row.count.toLocaleString("en")}, by address: ${row.opened.map((o) => JSON.stringify(o)).join(" ")}`);

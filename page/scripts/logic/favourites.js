@@ -23,7 +23,7 @@ export const favouriteRel = (f) => f.folder.concat(f.name).join("/");
 
 // A name as the service lists it: not empty, no "/" (nor NUL), not "." or "..".
 const isName = (s) => typeof s === "string" && s.length > 0 && s.length <= FAVOURITES.name &&
-  s !== "." && s !== ".." && !/[/\0]/.test(s);
+  s !== "." && s !== ".." && !s.includes("/") && !s.includes("\0");
 const isSeparator = (c) => c === "/" || c === "\\";
 
 // The Desktop's own path in a picture's full path: what is left of it without the folder's names

@@ -16,7 +16,12 @@ const mainEl = $("main");
 const COUNTS_EVERY_MS = 500;
 
 export function renderFavourites() {
-  stopChecking();
+  showGroups(groupKept());
+}
+
+// The favourites kept, by folder, as the view shows them: { groups, items, drawn }, drawn the
+// count of the drawings before, so that one made in between makes these stale.
+export function groupKept() {
   const groups = groupFavourites(favouriteList(), nameOrder(true), nameKeys(true));
   const items = [];
   groups.forEach((g, gi) => {
@@ -24,6 +29,14 @@ export function renderFavourites() {
     g.active = 0; g.status = null; g.gone = 0;
     for (const x of g.items) items.push(x);
   });
+  return { groups, items, drawn: favView.drawn };
+}
+
+// Shows what groupKept made, unless the favourites were drawn since, and asks their folders.
+export function showGroups({ groups, items, drawn }) {
+  if (drawn !== favView.drawn) return;
+  favView.drawn++;
+  stopChecking();
   favView.groups = groups;
   favView.items = items;
   favView.there = null;

@@ -5,5 +5,6 @@
 // favourites it no longer holds); items: every favourite shown, in that order, each { name,
 // fullpath, segs, rel, fav, gi, i, gone, there }; there: those their folders hold, which the
 // viewer steps through once every folder has answered (null until then); shown: the paths of
-// items; checking: the run asking the folders; quiet: the view itself is changing what is kept.
-export const favView = { on: false, groups: [], items: [], there: null, shown: new Set(), checking: null, quiet: false };
+// items; checking: the run asking the folders; quiet: the view itself is changing what is kept;
+// drawn: how many times the favourites have been drawn.
+export const favView = { on: false, groups: [], items: [], there: null, shown: new Set(), checking: null, quiet: false, drawn: 0 };

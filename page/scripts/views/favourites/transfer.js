@@ -4,7 +4,7 @@
 // is left.
 
 import { favView } from "./state.js";
-import { renderFavourites } from "./render.js";
+import { groupKept, showGroups } from "./render.js";
 import { $, el, nextTask } from "../../core/dom.js";
 import { dialogKeys } from "../../core/keys.js";
 import { favouriteList, replaceFavourites } from "../../model/favourites.js";
@@ -17,13 +17,16 @@ const favsSaid = $("favs-said"), favFile = $("favs-file"), favDlg = $("favs-dlg"
 // What a replace took away, for its Undo: { before, brought, name }.
 let undone = null;
 
-// Keeps list as the favourites and draws them, in a task of its own: a large file is read, kept
-// and drawn in three tasks, none of them long.
+// Keeps list as the favourites and draws them: a large file is read, kept, put in order and
+// drawn in tasks of their own, none of them long.
 async function keep(list) {
   favView.quiet = true;
   try { replaceFavourites(list); } finally { favView.quiet = false; }
   await nextTask();
-  if (favView.on) renderFavourites();
+  if (!favView.on) return;
+  const grouped = groupKept();
+  await nextTask();
+  if (favView.on) showGroups(grouped);
 }
 
 export function showUndo() {

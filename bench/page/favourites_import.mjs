@@ -5,7 +5,8 @@
 // the browser reports (Chromium's long tasks), the time until the favourites are on screen, and
 // the time until every folder has been checked. The floor, measured in the same run: a bare page
 // asking for the same folders, four at a time, over both loopback addresses, as the search does.
-// A report, not a test: it asserts nothing; its last line says which goals are met.
+// A report, not a test: it asserts nothing; its last line says which goals are met (no task over
+// 100 ms: the browser's long tasks where it reports them, else the longest block).
 //
 // The gallery runs with /etc/hosts naming both loopback addresses for localhost (in a mount
 // namespace of its own, so it listens on both), which needs root; `bash scripts/bench.sh
@@ -221,7 +222,7 @@ async function main() {
   }
   console.log(`# favourites import benchmark, ${BROWSER}: one favourite per folder, ${RUNS} runs each, ` +
     `the floor a bare page asking for the same folders four at a time over both loopback addresses`);
-  console.log("| favourites | file | longest block (worst) | longest task (worst) | shown (median) | every folder checked (median) | floor: bare, both addresses | bare, one address | checked over the floor |");
+  console.log("| favourites | file | longest block (worst) | longest task (worst) | shown (median) | every folder checked (median) | floor: bare, both addresses | bare, one address | checked over the floor (median of the runs) |");
   console.log("|---|---|---|---|---|---|---|---|---|");
   let goalBlock = true, goalSpeed = true;
   for (const row of rows) {
@@ -232,8 +233,11 @@ async function main() {
       continue;
     }
     const gap = Math.max(...row.gap), longest = row.longest.length ? Math.max(...row.longest) : null;
-    const checked = median(row.checked), ratio = checked / floor;
-    if (gap > 100) goalBlock = false;
+    // Each run's page against the floor measured just before it: the machine's load changes less
+    // within a pair than over the whole run.
+    const checked = median(row.checked), ratio = median(row.checked.map((ms, i) => ms / row.floor[i]));
+    // Where the browser reports no tasks, the longest block bounds them.
+    if ((longest !== null ? longest : gap) > 100) goalBlock = false;
     if (ratio > 1.25) goalSpeed = false;
     // The browser reports tasks of 50 ms and more.
     const task = longest === null ? "–" : longest === 0 ? "none of 50 ms" : msText(longest);
@@ -242,7 +246,7 @@ async function main() {
   }
   for (const row of rows) if (row.opened.length) console.log(`# sockets the page opened for ${row.count.toLocaleString("en")}, by address: ${row.opened.map((o) => JSON.stringify(o)).join(" ")}`);
   const yes = (b) => (b ? "met" : "NOT met");
-  console.log(`# goals, ${BROWSER}: no block over 100 ms ${yes(goalBlock)}; every folder checked within 1.25x the floor ${yes(goalSpeed)}`);
+  console.log(`# goals, ${BROWSER}: no task over 100 ms ${yes(goalBlock)}; every folder checked within 1.25x the floor ${yes(goalSpeed)}`);
   console.log(`# favourites import benchmark took ${((Date.now() - started) / 1000).toFixed(0)} s`);
 }
 

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load } from "./load.mjs";
 
-const { KEPT, guessBytes, nextToDrop } = load("logic/kept-budget.js");
+const { KEPT, keptLimits, guessBytes, nextToDrop } = load("logic/kept-budget.js");
 
 test("a picture's file is guessed from its pixels, never below 16 KiB", () => {
   const cases = [[4000, 3000, 6e6], [1920, 1080, 1036800], [16, 16, 16384], [0, 0, 16384], [256, 128, 16384], [256, 129, 16512]];
@@ -22,25 +22,39 @@ test("past the budget the oldest go, second copies first", () => {
   for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
 });
 
-test("while a few let go wait for the collector no more go, unless the kept pictures reach twice the budget", () => {
-  const limits = { budget: 1000, most: 3, inFlight: 2 };
+test("while a few let go wait for the collector no more go, unless the kept pictures pass the ceiling", () => {
+  const limits = { budget: 1000, most: 3, inFlight: 2, ceiling: 2500 };
   const cases = [
     [{ spare: 0, bytes: 1500, count: 3, dropping: 1 }, "oldest"],
     [{ spare: 0, bytes: 1500, count: 3, dropping: 2 }, null],     // the collector has to catch up
     [{ spare: 1, bytes: 10, count: 1, dropping: 2 }, null],       // a second copy waits as well
-    [{ spare: 0, bytes: 2000, count: 3, dropping: 5 }, null],     // at twice the budget: still waits
-    [{ spare: 0, bytes: 2001, count: 3, dropping: 5 }, "oldest"], // past it: goes regardless
+    [{ spare: 0, bytes: 2500, count: 3, dropping: 5 }, null],     // at the ceiling: still waits
+    [{ spare: 0, bytes: 2501, count: 3, dropping: 5 }, "oldest"], // past it: goes regardless
     [{ spare: 0, bytes: 10, count: 7, dropping: 5 }, "oldest"],   // past twice as many pictures
     [{ spare: 0, bytes: 900, count: 2, dropping: 0 }, null],
   ];
   for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
 });
 
-test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time", () => {
-  assert.deepEqual(KEPT, { budget: 256e6, most: 1500, inFlight: 3 });
+test("where pictures are freed only by a collection, the ceiling is the collected one; elsewhere the page's own", () => {
+  const limits = { budget: 1000, most: 3, inFlight: 2, ceiling: 2000, collectedCeiling: 9000 };
+  assert.deepEqual(keptLimits(false, limits), limits);
+  assert.deepEqual(keptLimits(true, limits), { ...limits, ceiling: 9000 });
+  const waiting = { spare: 0, bytes: 5000, count: 3, dropping: 2 };
+  assert.equal(nextToDrop(waiting, keptLimits(false, limits)), "oldest");
+  assert.equal(nextToDrop(waiting, keptLimits(true, limits)), null);
+});
+
+test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time, regardless past 512 MB or 2 GB", () => {
+  assert.deepEqual(KEPT, { budget: 256e6, most: 1500, inFlight: 3, ceiling: 512e6, collectedCeiling: 2e9 });
   // 42 camera photos of 12 megapixels fit; the 43rd goes over.
   const photo = guessBytes(4000, 3000);
   assert.equal(nextToDrop({ spare: 0, bytes: 42 * photo, count: 42 }), null);
   assert.equal(nextToDrop({ spare: 0, bytes: 43 * photo, count: 43 }), "oldest");
   assert.equal(nextToDrop({ spare: 0, bytes: 1500 * 16384, count: 1501 }), "oldest");
+  // Where the collector frees them, 300 such photos stay while 3 let go wait; past 333 they go.
+  const collected = keptLimits(true);
+  assert.equal(nextToDrop({ spare: 0, bytes: 300 * photo, count: 300, dropping: 3 }, collected), null);
+  assert.equal(nextToDrop({ spare: 0, bytes: 334 * photo, count: 334, dropping: 3 }, collected), "oldest");
+  assert.equal(nextToDrop({ spare: 0, bytes: 300 * photo, count: 300, dropping: 3 }), "oldest");
 });

@@ -55,6 +55,10 @@ benchmark camera_roll 'build/gallery' '^# chromium (headless|window), ' \
   isolated timeout 1200 node bench/page/camera_roll.mjs
 benchmark camera_roll_firefox 'build/gallery' '^# firefox headless, ' \
   isolated env GALLERY_BROWSER=firefox timeout 1200 node bench/page/camera_roll.mjs
+# What a picture let go costs Chromium's collector, per picture and per MB of its file, against
+# a collection with the pictures still held: the floor under the two above.
+benchmark let_go_cost '' '^# letting go' \
+  timeout 600 node bench/page/let_go_cost.mjs
 # The first screen of camera photos (noise-like and smooth) against a plain lazy grid, on every
 # core and on two.
 benchmark first_screen 'build/gallery' '^\| (all|2 cores)|^# goal' \

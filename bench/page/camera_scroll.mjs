@@ -16,8 +16,9 @@
 // GALLERY_BROWSER=firefox runs Firefox ESR. GALLERY_BENCH_RUNS sets the runs of each (3),
 // GALLERY_SCROLL_PATTERNS and GALLERY_SCROLL_FOLDERS ("camera,real") pick a part,
 // GALLERY_TRACE_DIR keeps the Chromium traces (for Perfetto), GALLERY_TRACE_CATEGORIES replaces
-// their categories (e.g. the collector's own: disabled-by-default-v8.gc, cppgc,
-// disabled-by-default-cppgc, blink_gc).
+// their categories; with the collector's own (add disabled-by-default-v8.gc, cppgc, blink) it
+// also prints each full collection that freed pictures: its pause, the part in Oilpan's weak
+// callbacks, and how many pictures it freed.
 //
 // It serves the real gallery on port 6789, so it first makes sure that the port is free.
 // scripts/bench.sh runs it in a network namespace of its own that has a link besides loopback
@@ -29,7 +30,7 @@ import { pathToFileURL } from "node:url";
 import {
   launchBrowser, startGallery, portOpen, pageUrl, tempDir, removeDir, PORT, inFirefox, browserName,
 } from "../../tests/page/support/harness.mjs";
-import { longestTask } from "./trace_tasks.mjs";
+import { longestTask, collections } from "./trace_tasks.mjs";
 import {
   makePhotos, realPictures, linkPictures, writePlainGrid, memorySampler, traced, gapProbe, readGap, gb, median,
 } from "./bench_support.mjs";
@@ -100,6 +101,13 @@ async function measure(url, galleryPid, pattern, traceFile) {
       const events = await traced(page, CATEGORIES, scroll);
       if (traceFile) fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
       task = longestTask(events);
+      if (CATEGORIES.includes("cppgc") && CATEGORIES.includes("blink")) {
+        const big = collections(events).filter((c) => c.evicted > 0);
+        if (big.length) {
+          console.log(`#   full collections that freed pictures: ${big.map((c) => `${c.ms.toFixed(0)} ms ` +
+            `(weak callbacks ${c.weakMs.toFixed(0)} ms, ${c.evicted} pictures, ${(c.weakMs / c.evicted).toFixed(1)} ms each)`).join("; ")}`);
+        }
+      }
     }
     const gap = await readGap(page);
     return { first: first / 1000, task, gap, peak: sampler.peak().total, shownMs };

@@ -1,7 +1,7 @@
 // The folder's two grids: its subfolders as cards with a preview, and its pictures as tiles.
 // Provides: folderGrid, picGrid, makeFolderCard, makePictureTile, focusGrid, focusFirstItem.
 // Uses: Grid (grid.js), state, mainEl, titleEl (state.js), el, icon, $ (dom.js), hashFor
-//   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded (kept.js), loader
+//   (logic/routes.js), fileUrl (logic/file-urls.js), showPicture, keepLoaded, kept (kept.js), loader
 //   (loader.js), barHeight (bar.js), onTileClick (viewer.js), addStar (favourites.js), found
 //   (search.js), focusFirstFound (search-results.js), previewShown (logic/listing.js),
 //   showsHidden (view-options.js).
@@ -111,6 +111,7 @@ const picGrid = new Grid($("pics"), {
 });
 watchOwnSizes(folderGrid);
 watchOwnSizes(picGrid);
+kept.pictures = () => picGrid.items.length;
 
 function focusGrid(g, i) {
   if (!g.items.length) return false;

@@ -1,5 +1,5 @@
 // Loaded pictures kept for the tiles that come back, and showing a picture in a tile.
-// Provides: showPicture, keepLoaded.
+// Provides: showPicture, keepLoaded, kept (its pictures(), the folder's count, set by folder-grids.js).
 // Uses: loader (loader.js), el (dom.js), keptLimits, guessBytes, nextToDrop
 //   (logic/kept-budget.js).
 
@@ -14,11 +14,13 @@
 // Chromium (Blink, the engine that has navigator.userAgentData) frees one only in a full
 // collection of the page's heap, at some 3 ms per MB of its file in one pause of the main
 // thread: a looking pace loads some 90 camera photos a second, so every photo let go faster
-// than the collector's few lands in a pause of seconds. There the page keeps what it loaded,
-// as a plain grid does, up to a few hundred photos, and lets go only at the collector's pace.
+// than the collector's few lands in a pause of seconds. There a folder of up to a few hundred
+// photos is kept whole once loaded, as a plain grid keeps it, and let go only at the
+// collector's pace; a larger one keeps the bound (logic/kept-budget.js).
+const freedByCollection = typeof navigator === "object" && "userAgentData" in navigator;
 const kept = {
   bytes: 0, map: new Map(), dropping: 0,
-  limits: keptLimits(typeof navigator === "object" && "userAgentData" in navigator),
+  pictures: () => 0, // the pictures of the folder shown (folder-grids.js sets it)
   gone: typeof FinalizationRegistry === "function"
     ? new FinalizationRegistry(() => { kept.dropping--; kept.trim(); }) : null,
   loading: new Map(), // url -> picture still loading for a tile that has gone
@@ -40,7 +42,8 @@ const kept = {
   },
   trim() {
     let what;
-    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size, dropping: this.dropping }, this.limits))) {
+    const limits = keptLimits(freedByCollection, this.pictures());
+    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size, dropping: this.dropping }, limits))) {
       let img;
       if (what === "spare") img = this.spare.shift();
       else {

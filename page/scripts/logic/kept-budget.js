@@ -8,19 +8,24 @@ const KEPT = {
   inFlight: 3,        // pictures let go and not yet collected, while within the ceiling
   ceiling: 512e6,     // past this they go regardless
   // The ceiling where a picture let go is freed only in a full collection of the page's heap,
-  // at some 3 ms per MB of its file in one pause (Chromium): every picture let go there beyond
-  // the pace of the collector lands in one long pause, and a view that rests on each screen
-  // loads some 90 camera photos a second, so the page keeps what it loaded, as the plain grid
-  // does, up to a few hundred camera photos (300 of 12 MP are 1.8e9 here).
+  // at some 3 ms per MB of its file in one pause (Chromium), for a folder that fits below it
+  // whole: every picture let go there beyond the pace of the collector lands in one long pause,
+  // and a view that rests on each screen loads some 90 camera photos a second, so the page
+  // keeps what it loaded, as a plain grid does (300 photos of 12 MP are 1.8e9 here).
   collectedCeiling: 2e9,
 };
 
-// The limits for a browser that frees a picture let go at once (false) or only in a collection.
-const keptLimits = (freedByCollection, limits = KEPT) =>
-  (freedByCollection ? { ...limits, ceiling: limits.collectedCeiling } : limits);
-
 // A loaded picture's file, guessed from its pixels (JPEG photos: about 0.5 bytes per pixel).
 const guessBytes = (width, height) => Math.max(16384, width * height * 0.5);
+
+// The limits for a folder of `pictures`, in a browser that frees a picture let go at once
+// (freedByCollection false) or only in a collection. A folder that would not fit whole below
+// the collected ceiling, guessed as camera photos, keeps the page's own: holding more of it
+// would only put off the pauses, with memory that a long camera roll does not have to spare.
+function keptLimits(freedByCollection, pictures, limits = KEPT) {
+  const whole = pictures * guessBytes(4000, 3000) <= limits.collectedCeiling;
+  return freedByCollection && whole ? { ...limits, ceiling: limits.collectedCeiling } : limits;
+}
 
 // What to let go next: "spare" (a second copy of a picture kept already), "oldest" (the kept
 // picture shown longest ago) or null. While `inFlight` pictures let go wait for the collector,

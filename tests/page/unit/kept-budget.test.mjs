@@ -36,13 +36,17 @@ test("while a few let go wait for the collector no more go, unless the kept pict
   for (const [kept, want] of cases) assert.equal(nextToDrop(kept, limits), want, JSON.stringify(kept));
 });
 
-test("where pictures are freed only by a collection, the ceiling is the collected one; elsewhere the page's own", () => {
-  const limits = { budget: 1000, most: 3, inFlight: 2, ceiling: 2000, collectedCeiling: 9000 };
-  assert.deepEqual(keptLimits(false, limits), limits);
-  assert.deepEqual(keptLimits(true, limits), { ...limits, ceiling: 9000 });
+test("where pictures are freed only by a collection and the folder fits whole below it, the ceiling is the collected one", () => {
+  const limits = { budget: 1000, most: 3, inFlight: 2, ceiling: 2000, collectedCeiling: 60e6 };
+  // The folder is guessed as camera photos of 6e6 bytes each: 10 fit, 11 do not.
+  const cases = [[true, 10, 60e6], [true, 0, 60e6], [true, 11, 2000], [false, 10, 2000], [false, 0, 2000]];
+  for (const [freedByCollection, pictures, ceiling] of cases) {
+    assert.deepEqual(keptLimits(freedByCollection, pictures, limits), { ...limits, ceiling }, `${freedByCollection} ${pictures}`);
+  }
   const waiting = { spare: 0, bytes: 5000, count: 3, dropping: 2 };
-  assert.equal(nextToDrop(waiting, keptLimits(false, limits)), "oldest");
-  assert.equal(nextToDrop(waiting, keptLimits(true, limits)), null);
+  assert.equal(nextToDrop(waiting, keptLimits(false, 10, limits)), "oldest");
+  assert.equal(nextToDrop(waiting, keptLimits(true, 10, limits)), null);
+  assert.equal(nextToDrop(waiting, keptLimits(true, 11, limits)), "oldest");
 });
 
 test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time, regardless past 512 MB or 2 GB", () => {
@@ -52,9 +56,11 @@ test("the page's own budget: 256 MB of files, 1,500 pictures, 3 let go at a time
   assert.equal(nextToDrop({ spare: 0, bytes: 42 * photo, count: 42 }), null);
   assert.equal(nextToDrop({ spare: 0, bytes: 43 * photo, count: 43 }), "oldest");
   assert.equal(nextToDrop({ spare: 0, bytes: 1500 * 16384, count: 1501 }), "oldest");
-  // Where the collector frees them, 300 such photos stay while 3 let go wait; past 333 they go.
-  const collected = keptLimits(true);
-  assert.equal(nextToDrop({ spare: 0, bytes: 300 * photo, count: 300, dropping: 3 }, collected), null);
-  assert.equal(nextToDrop({ spare: 0, bytes: 334 * photo, count: 334, dropping: 3 }, collected), "oldest");
-  assert.equal(nextToDrop({ spare: 0, bytes: 300 * photo, count: 300, dropping: 3 }), "oldest");
+  // Where the collector frees them, a folder of 300 such photos stays whole while 3 let go
+  // wait; in one of 2,000 they go past twice the budget, as they do elsewhere.
+  const held = { spare: 0, bytes: 300 * photo, count: 300, dropping: 3 };
+  assert.equal(nextToDrop(held, keptLimits(true, 300)), null);
+  assert.equal(nextToDrop({ ...held, bytes: 334 * photo, count: 334 }, keptLimits(true, 300)), "oldest");
+  assert.equal(nextToDrop(held, keptLimits(true, 2000)), "oldest");
+  assert.equal(nextToDrop(held, keptLimits(false, 300)), "oldest");
 });

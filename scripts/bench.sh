@@ -41,14 +41,24 @@ benchmark load 'build/gallery build/gallery_load' '^(requests|requests/s|service
 # The Windows listing under Wine against a bare FindFirstFileExW pass: time and host stat calls.
 benchmark windows 'build-windows/windows_listing_benchmark' '^windows listing of ' \
   timeout 600 bash bench/windows/run_under_wine.sh build-windows
-# The page on 300 camera photos against a plain grid of lazy images and the same folder as
-# thumbnails: first screen, longest main-thread task while scrolling, browser memory.
-benchmark camera_scroll 'build/gallery' '^# (first screen|memory|goals)' \
-  isolated timeout 600 node bench/page/camera_scroll.mjs
+# The page on 300 camera photos and on 300 of Debian's wallpapers, scrolled at 150 ms, 450 ms
+# and 1 s a screen, flung to the end, and down and back up, against a plain grid of lazy images
+# in the same run: longest main-thread task (frame gap in Firefox), peak memory, blank screens.
+benchmark camera_scroll 'build/gallery' '^# (first screen|goals)' \
+  isolated timeout 2400 node bench/page/camera_scroll.mjs
+benchmark camera_scroll_firefox 'build/gallery' '^# (first screen|goals)' \
+  isolated env GALLERY_BROWSER=firefox timeout 2400 node bench/page/camera_scroll.mjs
 # A year's camera roll: 2,000 camera photos scrolled at a screen per 150 ms against 300,
-# headless and in a window under Xvfb: peak browser memory, longest task, the last screen.
-benchmark camera_roll 'build/gallery' '^# (headless|window):' \
+# headless and in a window under Xvfb (Firefox: headless): peak browser memory, longest task,
+# the last screen.
+benchmark camera_roll 'build/gallery' '^# chromium (headless|window), ' \
   isolated timeout 1200 node bench/page/camera_roll.mjs
+benchmark camera_roll_firefox 'build/gallery' '^# firefox headless, ' \
+  isolated env GALLERY_BROWSER=firefox timeout 1200 node bench/page/camera_roll.mjs
+# What a picture let go costs Chromium's collector, per picture and per MB of its file, against
+# a collection with the pictures still held: the floor under the two above.
+benchmark let_go_cost '' '^# letting go' \
+  timeout 600 node bench/page/let_go_cost.mjs
 # The first screen of camera photos (noise-like and smooth) against a plain lazy grid, on every
 # core and on two.
 benchmark first_screen 'build/gallery' '^\| (all|2 cores)|^# goal' \
@@ -83,7 +93,7 @@ done
 
 install_bench_deps() {
   bash scripts/install-build-deps.sh --tests
-  bash scripts/install-page-test-deps.sh
+  bash scripts/install-page-test-deps.sh --bench
 }
 
 # build_tree TREE TARGET...: configures TREE as the test command does and builds the targets.

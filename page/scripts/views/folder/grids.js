@@ -10,7 +10,7 @@ import { fileUrl } from "../../logic/file-urls.js";
 import { previewShown } from "../../logic/listing.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
-import { showPicture, keepLoaded } from "../../parts/kept.js";
+import { showPicture, keepLoaded, countPicturesBy } from "../../parts/kept.js";
 import { makeFolderCard, makePictureTile, watchOwnSizes, sizedAndQuiet, addStar } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
 import { barHeight } from "../../parts/bar.js";
@@ -66,6 +66,7 @@ export const picGrid = new Grid($("pics"), {
 watchOwnSizes(folderGrid);
 watchOwnSizes(picGrid);
 followTileOptions(picGrid, { rows: true });
+countPicturesBy(() => picGrid.items.length);
 
 // The viewer over the folder's pictures, as the sort and the filter show them.
 export const folderSource = {

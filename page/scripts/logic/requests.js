@@ -3,12 +3,14 @@
 // right, text that becomes a marker only through the removal staying; so a name that holds the
 // marker is written with one around each, "gallgallery:ery:", which that pass turns back into it.
 
+import { hasLoneSurrogate } from "./url-parts.js";
+
 const MARKER = "gallery:";
 const ESCAPED_MARKER = "gall" + MARKER + "ery:";
 
 // A name the service wrote for bytes that are not UTF-8 holds a lone surrogate, which no text
 // message can carry: such a folder cannot be asked for.
-export const canAskFor = (path) => !/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(path);
+export const canAskFor = (path) => !hasLoneSurrogate(path);
 
 // The message asking for the folder at path (its names joined by "/"), or null where none can.
 export function requestFor(path) {

@@ -1,6 +1,10 @@
 // Percent-encoding of one component of an address: a folder or picture name in the hash, or one
 // part of a file: URL.
 
+const LONE_SURROGATE = "[\\uD800-\\uDBFF](?![\\uDC00-\\uDFFF])|(?<![\\uD800-\\uDBFF])[\\uDC00-\\uDFFF]";
+// Whether s holds a lone surrogate: text that is no Unicode, and cannot be sent as UTF-8.
+export const hasLoneSurrogate = (s) => new RegExp(LONE_SURROGATE).test(s);
+
 // On Linux the service writes each byte of a name that is not valid UTF-8 as a lone surrogate
 // \udc80-\udcff. Each becomes that byte again, %80-%FF, which both browsers load from a file:
 // URL as the byte on disk, and which decodePart reads back as the same surrogate. Any other
@@ -8,7 +12,7 @@
 export function encodePart(s) {
   try { return encodeURIComponent(s); } catch (e) {
     let out = "", from = 0;
-    const re = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+    const re = new RegExp(LONE_SURROGATE, "g");
     for (let m; (m = re.exec(s));) {
       const code = m[0].charCodeAt(0);
       out += encodeURIComponent(s.slice(from, m.index)) +

@@ -3,23 +3,31 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
+import fs from "node:fs";
+import path from "node:path";
 import { galleryForFile, makeProfile, pageUrl } from "./support/harness.mjs";
 
 const require = createRequire(import.meta.url);
 const axePath = require.resolve("axe-core/axe.min.js");
 
-const session = galleryForFile(() => makeProfile({
-  "Holiday/": {
-    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
-    "Empty/": {},
-    "IMG_1.jpg": ["jpeg", 160, 120, 20],
-    "IMG_2.png": ["png", 120, 160, 120],
-    "beach with a rather long name that will not fit on one line.png": ["png", 240, 160, 190],
-    "broken.png": "not a picture",
-  },
-  "Scans/": {},
-  "top.png": ["png", 120, 90, 45],
-}));
+const session = galleryForFile(() => {
+  const profile = makeProfile({
+    "Holiday/": {
+      "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
+      "Empty/": {},
+      "IMG_1.jpg": ["jpeg", 160, 120, 20],
+      "IMG_2.png": ["png", 120, 160, 120],
+      "beach with a rather long name that will not fit on one line.png": ["png", 240, 160, 190],
+      "broken.png": "not a picture",
+    },
+    "Scans/": {},
+    "Names/": { "תמונות 2019/": {}, "صورة 2.png": ["png", 120, 90, 300] },
+    "top.png": ["png", 120, 90, 45],
+  });
+  // A folder whose name is a byte that is not UTF-8.
+  fs.mkdirSync(Buffer.concat([Buffer.from(path.join(profile, "Desktop", "Names") + "/caf"), Buffer.from([0xe9])]));
+  return profile;
+});
 
 const folderState = (want) => (page) => page.waitForFunction((w) => {
   const m = document.getElementById("main");
@@ -65,6 +73,13 @@ const STATES = [
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "search results with folders", hash: "#/?find=a", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.search === "done" &&
+      document.querySelectorAll("#found-folders .card").length > 0 && document.querySelectorAll("#found-pics .hit").length > 0) },
+  { name: "names in other scripts, and a folder whose name can't be asked for", hash: "#/Names", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.waitForSelector("#folders .card.unaskable");
+  } },
   { name: "every picture beneath a folder", hash: "#/?subfolders=1", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
   { name: "favourites, one gone", hash: "#/Holiday", ready: async (page) => {

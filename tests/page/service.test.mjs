@@ -23,7 +23,8 @@ test("without the service the page says it is not running, then recovers when it
   const { context, page } = await openGallery(browser, "#/Trip");
   const early = await stateOf(page);
   assert.ok(early === "connecting" || early === "down", early);
-  await page.waitForFunction(() => document.getElementById("main").dataset.state === "down");
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "down" &&
+    /not running/.test(document.getElementById("announce").textContent));
   const text = await page.textContent("#state");
   assert.match(text, /not running/);
   assert.match(text, /gallery\.exe/);
@@ -34,6 +35,7 @@ test("without the service the page says it is not running, then recovers when it
   console.log(`# recovered ${Date.now() - t0} ms after the service was started`);
   assert.deepEqual(await tileNames(page), ["t1.png"]);
   assert.equal(await stateOf(page), "ready");
+  assert.equal(await page.textContent("#announce"), "", "the status line keeps no state that has gone");
   await closeGallery({ context, page });
 });
 

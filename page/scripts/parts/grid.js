@@ -24,6 +24,8 @@ export class Grid {
     for (const [, t] of this.tiles) this.recycle(t);
     this.tiles.clear();
     this.items = items;
+    // What showGrowing has laid out: a length left from another list would pass for this one's.
+    this.shownLength = items.length;
     this.active = keepActive ? Math.min(this.active, Math.max(0, items.length - 1)) : 0;
     if (this.rows) this.rows.reset(items);
     this.layout(true);

@@ -2,9 +2,11 @@
 // caption, its star and what shows when the picture can't be, and the folder a search's hit is
 // in, as a path cut in the middle.
 
-import { el, icon } from "../core/dom.js";
+import { el, icon, nameEl, appendNames } from "../core/dom.js";
 import { showNote } from "../core/notes.js";
 import { isFavourite, toggleFavourite, favouritesChanged } from "../model/favourites.js";
+import { hashFor, keyOf } from "../logic/routes.js";
+import { canAskFor } from "../logic/requests.js";
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
 export function makeFolderCard() {
@@ -14,11 +16,23 @@ export function makeFolderCard() {
   const img = el("img"); img.decoding = "async"; img.draggable = false;
   thumb.append(img, none);
   const name = el("span", "name"); name.appendChild(icon("folder"));
-  const label = el("span");
+  const label = nameEl("span");
   name.appendChild(label);
   a.append(thumb, name);
   a._img = img; a._label = label;
   return a;
+}
+// A folder card leads to the folder at segs, unless no request can name it (a name that is not
+// UTF-8 on Linux): then it says so and leads nowhere.
+export function leadToFolder(a, segs) {
+  const can = canAskFor(keyOf(segs));
+  if (can) a.href = hashFor(segs); else a.removeAttribute("href");
+  a.classList.toggle("unaskable", !can);
+  if (!can && !a._cant) {
+    a._cant = el("span", "cant", "Can't be opened: its name isn't valid text");
+    a.querySelector(".thumb").appendChild(a._cant);
+  }
+  if (a._cant) a._cant.hidden = can;
 }
 
 // A picture's tile: the picture, its caption, and what shows when the picture can't be: the
@@ -26,10 +40,10 @@ export function makeFolderCard() {
 export function makePictureTile() {
   const a = el("a", "tile");
   const img = el("img"); img.decoding = "async"; img.draggable = false;
-  const cap = el("span", "cap");
+  const cap = nameEl("span", "cap");
   const oops = el("span", "oops");
   oops.appendChild(icon("broken"));
-  const b = el("b"), why = el("span", "", "Can't show this picture");
+  const b = nameEl("b"), why = el("span", "", "Can't show this picture");
   oops.append(b, why);
   a.append(img, cap, oops);
   Object.assign(a, { _img: img, _cap: cap, _oops: b, _why: why });
@@ -110,10 +124,17 @@ export function makeWhere(tag, cls) {
   w.append(w._head, w._tail);
   return w;
 }
+// Each name keeps its own direction (Hebrew, Arabic), the path its order.
 export function fillWhere(link, segs, prefix = "") {
-  const text = whereText(segs);
-  link.title = text;
+  link.title = whereText(segs);
   const many = segs.length > 1;
-  link._head.textContent = many ? prefix + segs.slice(0, -1).join(" / ") : "";
-  link._tail.textContent = many ? "\u00a0/\u00a0" + segs[segs.length - 1] : prefix + text;
+  link._head.replaceChildren();
+  link._tail.replaceChildren();
+  if (many) {
+    link._head.append(prefix);
+    appendNames(link._head, segs.slice(0, -1), " / ");
+    link._tail.append("\u00a0/\u00a0", nameEl("span", "", segs[segs.length - 1]));
+  } else {
+    link._tail.append(prefix, segs.length ? nameEl("span", "", segs[0]) : "Desktop");
+  }
 }

@@ -3,7 +3,7 @@
 
 import { V, stage, viewer, viewerEvents } from "./state.js";
 import { show } from "./show.js";
-import { $, el } from "../core/dom.js";
+import { $, el, appendNames } from "../core/dom.js";
 import { setSetting, setting } from "../model/settings.js";
 import { nf } from "../logic/counts.js";
 import { fileUrl } from "../logic/file-urls.js";
@@ -25,7 +25,8 @@ function showExtras(item) {
   showPictureTitle(item.name);
   $("v-open").href = fileUrl(item.fullpath);
   $("v-i-name").textContent = item.name;
-  $("v-i-folder").textContent = ["Desktop"].concat(V.source.folderOf(item)).join(" › ");
+  $("v-i-folder").replaceChildren();
+  appendNames($("v-i-folder"), ["Desktop"].concat(V.source.folderOf(item)), " › ");
   $("v-i-path").textContent = item.fullpath;
   $("v-i-size").textContent = "…";
   $("v-copied").textContent = "";

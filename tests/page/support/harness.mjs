@@ -242,3 +242,25 @@ export function galleryForFile(makeProfileDir, options = {}) {
   });
   return session;
 }
+
+// The gallery's answers held back, as a slow disk would have them, so that a test sees what the
+// page shows while it waits: in the pages of `context` opened after this, each answer (and the
+// close after it) waits from holdReplies(page) to releaseReplies(page), or from the start when
+// `heldAtStart`.
+export function canHoldReplies(context, heldAtStart = false) {
+  const script = (held) => {
+    window.__held = held ? [] : null;
+    const hold = (fn) => function (ev) { if (window.__held) window.__held.push(() => fn.call(this, ev)); else fn.call(this, ev); };
+    window.WebSocket = class extends window.WebSocket {
+      set onmessage(fn) { super.onmessage = hold(fn); }
+      set onclose(fn) { super.onclose = hold(fn); }
+    };
+  };
+  return context.addInitScript(`(${script})(${heldAtStart})`);
+}
+export const holdReplies = (page) => page.evaluate(() => { window.__held = []; });
+export const releaseReplies = (page) => page.evaluate(() => {
+  const held = window.__held || [];
+  window.__held = null;
+  for (const f of held) f();
+});

@@ -11,10 +11,12 @@ test("folder and picture names survive the trip through the hash", () => {
     [["&view=no"], "plus+sign.png", "#/%26view%3Dno?view=plus%2Bsign.png"],
     [["a/b"], "c/d.png", "#/a%2Fb?view=c%2Fd.png"],
     [["bad\uD800name"], null, "#/bad%EF%BF%BDname"],
+    // names holding bytes that are not UTF-8 (as the service writes them on Linux) come back whole
+    [["caf\uDCE9"], "pic\uDCFE.png", "#/caf%E9?view=pic%FE.png"],
   ];
   for (const [segs, view, hash] of cases) {
     assert.equal(hashFor(segs, view), hash);
-    if (!segs.some((s) => /[\uD800-\uDFFF]/.test(s))) assert.deepEqual(parseHash(hash), { segs, view, find: null, subfolders: false }, hash);
+    if (!segs.some((s) => /[\uD800-\uDBFF]/.test(s))) assert.deepEqual(parseHash(hash), { segs, view, find: null, subfolders: false }, hash);
   }
 });
 

@@ -3,7 +3,7 @@
 // import from one. A favourite's path may come from an imported file: its picture is shown only
 // once its folder's listing holds it, so the page loads no file the service does not list.
 
-import { $, el, icon } from "../../core/dom.js";
+import { $, el, icon, appendNames } from "../../core/dom.js";
 import { askService } from "../../core/service.js";
 import { currentRoute, goTo, replaceAddress } from "../../core/address.js";
 import { showNote } from "../../core/notes.js";
@@ -111,9 +111,10 @@ function renderFavourites() {
     const h = el("h2", "fav-folder");
     const link = el("a");
     link.href = hashFor(g.folder);
-    const label = ["Desktop"].concat(g.folder).join(" › ");
-    link.title = "Open " + label;
-    link.append(icon(g.folder.length ? "folder" : "home"), el("span", "", label));
+    const names = ["Desktop"].concat(g.folder), label = el("span");
+    link.title = "Open " + names.join(" › ");
+    appendNames(label, names, " › ");
+    link.append(icon(g.folder.length ? "folder" : "home"), label);
     h.append(link, el("span", "fav-count", nf.format(g.items.length)));
     g.note = el("p", "fav-note");
     g.note.hidden = true;

@@ -11,7 +11,7 @@ import { previewShown } from "../../logic/listing.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded, countPicturesBy } from "../../parts/kept.js";
-import { makeFolderCard, makePictureTile, watchOwnSizes, sizedAndQuiet, addStar } from "../../parts/tiles.js";
+import { makeFolderCard, leadToFolder, makePictureTile, watchOwnSizes, sizedAndQuiet, addStar } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
 import { barHeight } from "../../parts/bar.js";
 import { openViewer } from "../../viewer/index.js";
@@ -22,10 +22,10 @@ export const folderGrid = new Grid($("folders"), {
   min: 210, minPhone: 150, ratio: 0.68, extra: 44, extraPhone: 58,
   make: makeFolderCard,
   fill(a, item, i, y) {
-    a.href = hashFor(state.segs.concat(item.name));
     a.title = item.name;
     a._label.textContent = item.name;
     a.className = "card";
+    leadToFolder(a, state.segs.concat(item.name));
     const preview = previewShown(item.preview, setting("hidden"));
     if (preview) {
       a.classList.add("has-img");

@@ -38,7 +38,8 @@ export function hitsVisitor(changed) {
       const before = takeHits(key);
       const where = job.segs, rel = job.segs.slice(found.segs.length);
       const matches = found.mode === "find" ? folderMatcher(found.query, job.segs.map(fold)) : null;
-      const hiddenOut = found.mode === "all" && !setting("hidden");
+      // Hidden files, and all that is in hidden folders beneath, are left out as in a folder.
+      const hiddenOut = !setting("hidden");
       if (hiddenOut && rel.some(isHiddenName)) return;
       let n = 0;
       const count = (id) => {
@@ -48,13 +49,13 @@ export function hitsVisitor(changed) {
       };
       if (found.mode === "find") {
         for (const f of listing.folders) {
-          if (!matches(f.fold)) continue;
+          if (!matches(f.fold) || hiddenOut && isHiddenName(f.name)) continue;
           found.pending.folders.push({ name: f.name, fullpath: f.fullpath, segs: job.segs.concat(f.name), where, key, preview: f.preview });
           count("d:" + f.fullpath);
         }
       }
       for (const im of listing.images) {
-        if (matches ? !matches(im.fold) : hiddenOut && isHiddenName(im.name)) continue;
+        if (matches && !matches(im.fold) || hiddenOut && isHiddenName(im.name)) continue;
         found.pending.images.push({ name: im.name, fullpath: im.fullpath, where, key, low: im.low, rel: rel.concat(im.name).join("/") });
         count(im.fullpath);
       }

@@ -3,17 +3,19 @@
 // with the address.
 
 import { found, foundHash, flushFound } from "./hits.js";
-import { $, el } from "../../core/dom.js";
+import { $, el, nameEl, appendNames } from "../../core/dom.js";
 import { currentRoute, replaceAddress } from "../../core/address.js";
 import { nf, plural } from "../../logic/counts.js";
 import { SEARCH } from "../../logic/crawl-bounds.js";
 import { hashFor } from "../../logic/routes.js";
 import { matchText } from "../../logic/name-order.js";
 import { fileUrl } from "../../logic/file-urls.js";
+import { previewShown } from "../../logic/listing.js";
+import { setting } from "../../model/settings.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded } from "../../parts/kept.js";
-import { makeFolderCard, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
+import { makeFolderCard, leadToFolder, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
 import { barHeight } from "../../parts/bar.js";
 import { setCounts, titleEl } from "../../parts/heading.js";
@@ -82,7 +84,8 @@ function renderNotes(t) {
     const ul = el("ul");
     const most = 100;
     for (const segs of t.unreadable.slice(0, most)) {
-      const li = el("li"), a = el("a", "", whereText(segs));
+      const li = el("li"), a = el("a");
+      if (segs.length) appendNames(a, segs, " / "); else a.textContent = whereText(segs);
       a.href = hashFor(segs);
       li.appendChild(a);
       ul.appendChild(li);
@@ -164,16 +167,17 @@ const foundFolderGrid = new Grid($("found-folders"), {
     return a;
   },
   fill(a, item, i, y) {
-    a.href = hashFor(item.segs);
     a.title = item.segs.join(" / ");
     a._label.textContent = item.name;
     fillWhere(a._where, item.where, "in ");
     a._where.removeAttribute("title");
     a.className = "card";
-    a._img.alt = item.preview ? "Preview of " + item.name : "";
-    if (item.preview) {
+    leadToFolder(a, item.segs);
+    const preview = previewShown(item.preview, setting("hidden"));
+    a._img.alt = preview ? "Preview of " + item.name : "";
+    if (preview) {
       a.classList.add("has-img");
-      showPicture(a, fileUrl(item.preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+      showPicture(a, fileUrl(preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     }
   },
   clear(a) { a._img = keepLoaded(a._img); },
@@ -189,7 +193,7 @@ const foundPicGrid = new Grid($("found-pics"), {
     pic.tabIndex = -1;
     const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
     pic.appendChild(img);
-    const name = el("span", "hit-name");
+    const name = nameEl("span", "hit-name");
     const where = makeWhere("a", "hit-where");
     where.tabIndex = -1;
     d.append(pic, name, where);

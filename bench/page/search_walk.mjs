@@ -2,16 +2,16 @@
 // run: a bare page that walks the same tree with the same requests, four at a time, over one
 // address. Chromium opens one WebSocket at a time to an address and waits some 10 ms after each,
 // so the walk is bound by that rule; the page spreads its requests over both loopback
-// addresses where both answer. The gallery runs as on Windows, with /etc/hosts naming both
-// addresses for localhost (in a mount namespace of its own; the host's file is left alone),
-// so that it listens on both; then again with 127.0.0.1 alone.
+// addresses where both answer. The gallery listens on both (and more); then again where the
+// system has no IPv6, so that only 127.0.0.1 answers (the benchmark's own network namespace
+// without IPv6, restored afterwards).
 //
 // Rows: the bare page over one address and over both; the page's search where both answer and
 // where one does; a second search in the same tree during the same visit (a refined word),
 // until its hit in the folder the walk reaches last shows, and until it has read the tree
 // again. A report, not a test: it asserts nothing.
 //
-// Needs root (the mount namespace) and a private network namespace for port 6789, as
+// Needs root and a private network namespace, for port 6789 and for switching IPv6 off, as
 // `bash scripts/bench.sh search_walk` runs it (through tests/in_own_network.sh).
 // GALLERY_BENCH_RUNS sets the number of runs (3).
 import fs from "node:fs";
@@ -20,7 +20,7 @@ import { pathToFileURL } from "node:url";
 import * as harness from "../../tests/page/support/harness.mjs";
 import { median } from "./bench_support.mjs";
 
-const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canChangeNetwork, withNetwork } = harness;
 const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
 
 const TRIPS = 40, DAYS = 50, PICTURES = 5; // 1 + 40 + 2,000 folders
@@ -142,8 +142,8 @@ const secs = (ms) => (ms / 1000).toFixed(2) + " s";
 const span = (xs) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? secs(lo) : `${secs(lo)}–${secs(hi)}`; };
 
 async function main() {
-  if (!canNameLocalhost) {
-    console.error("search benchmark not run: naming both loopback addresses for localhost needs root");
+  if (!canChangeNetwork) {
+    console.error("search benchmark not run: switching IPv6 off needs root in a network namespace of its own");
     process.exit(1);
   }
   const started = Date.now();
@@ -156,7 +156,7 @@ async function main() {
   const browser = await launchBrowser();
   try {
     for (let run = 0; run < RUNS; run++) {
-      let server = await startGallery(profile, { localhost: ["127.0.0.1", "::1"] });
+      const server = await startGallery(profile);
       try {
         const one = await measureBare(browser, bare, [V4]);
         if (one.folders !== folders) throw new Error(`the bare walk read ${one.folders} folders`);
@@ -170,12 +170,14 @@ async function main() {
       } finally {
         await server.stop();
       }
-      server = await startGallery(profile, { localhost: ["127.0.0.1"] });
-      try {
-        rows.pageOne.push((await measurePage(browser, folders)).first);
-      } finally {
-        await server.stop();
-      }
+      await withNetwork("noIpv6", async () => {
+        const one = await startGallery(profile);
+        try {
+          rows.pageOne.push((await measurePage(browser, folders)).first);
+        } finally {
+          await one.stop();
+        }
+      });
     }
   } finally {
     await browser.close();

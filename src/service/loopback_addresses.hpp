@@ -15,8 +15,8 @@ namespace gallery {
 /// systems first, then more of 127.0.0.0/8, which Linux and Windows route to the loopback
 /// device without setup. Chromium is fastest with eight sockets in flight: it holds back each
 /// new one by a time that doubles with every socket still opening (its WebSocket throttle), so
-/// a ninth costs more than it brings. Eight of 127.0.0.0/8 keep eight where IPv6 is off;
-/// Firefox gains nothing beyond the second address.
+/// a ninth costs more than it brings. Eight of 127.0.0.0/8 keep eight where IPv6 is off.
+/// Firefox has no such throttle and was never slower for more addresses.
 inline constexpr std::array<std::string_view, 9> loopback_addresses = {
     "127.0.0.1", "::1",       "127.0.0.2", "127.0.0.3", "127.0.0.4",
     "127.0.0.5", "127.0.0.6", "127.0.0.7", "127.0.0.8",

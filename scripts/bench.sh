@@ -77,6 +77,12 @@ benchmark search_walk 'build/gallery' '^\| (the search|a refined)|^# goals' \
   isolated timeout 1500 node bench/page/search_walk.mjs
 benchmark search_walk_firefox 'build/gallery' '^\| (the search|a refined)|^# goals' \
   isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/search_walk.mjs
+# How many loopback addresses pay: the bare page walking the same tree over 1, 2, 4 and 8 of the
+# program's addresses and over all of them, one request in flight per address, against one.
+benchmark loopback_walk 'build/gallery' '^\| [0-9]' \
+  isolated timeout 1500 node bench/page/loopback_walk.mjs
+benchmark loopback_walk_firefox 'build/gallery' '^\| [0-9]' \
+  isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/loopback_walk.mjs
 # ---- End of the benchmarks ----------------------------------------------------------------
 
 chosen=("$@")

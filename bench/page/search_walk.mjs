@@ -1,84 +1,29 @@
 // The search across folders on a tree of 2,041 folders, against a floor measured in the same
 // run: a bare page that walks the same tree with the same requests, four at a time, over one
-// address. Chromium opens one WebSocket at a time to an address and waits some 10 ms after each,
-// so the walk is bound by that rule; the page spreads its requests over both loopback
-// addresses where both answer. The gallery runs as on Windows, with /etc/hosts naming both
-// addresses for localhost (in a mount namespace of its own; the host's file is left alone),
-// so that it listens on both; then again with 127.0.0.1 alone.
+// address (bench/page/bare_walk.mjs). Chromium opens one WebSocket at a time to an address and
+// waits some 10 ms after each, so the walk is bound by that rule; the page spreads its requests
+// over both loopback addresses where both answer. The gallery listens on both (and more); then
+// again where the system has no IPv6, so that only 127.0.0.1 answers (the benchmark's own
+// network namespace without IPv6, restored afterwards).
 //
 // Rows: the bare page over one address and over both; the page's search where both answer and
 // where one does; a second search in the same tree during the same visit (a refined word),
 // until its hit in the folder the walk reaches last shows, and until it has read the tree
 // again. A report, not a test: it asserts nothing.
 //
-// Needs root (the mount namespace) and a private network namespace for port 6789, as
+// Needs root and a private network namespace, for port 6789 and for switching IPv6 off, as
 // `bash scripts/bench.sh search_walk` runs it (through tests/in_own_network.sh).
 // GALLERY_BENCH_RUNS sets the number of runs (3).
-import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 import * as harness from "../../tests/page/support/harness.mjs";
 import { median } from "./bench_support.mjs";
+import { PICTURES, makeWalkTree, walkBare, writeBarePage } from "./bare_walk.mjs";
 
-const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canChangeNetwork, withNetwork } = harness;
 const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
 
-const TRIPS = 40, DAYS = 50, PICTURES = 5; // 1 + 40 + 2,000 folders
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 3);
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
-
-// The tree; the walk reaches Trip 40/Day 50 last, and only there is a "summit view.jpg".
-function makeTree(desktop) {
-  const root = path.join(desktop, "Walk");
-  for (let t = 1; t <= TRIPS; t++) {
-    for (let d = 1; d <= DAYS; d++) {
-      const dir = path.join(root, `Trip ${t}`, `Day ${d}`);
-      fs.mkdirSync(dir, { recursive: true });
-      for (let i = 1; i <= PICTURES; i++) fs.writeFileSync(path.join(dir, `IMG_${t}_${d}_${i}.jpg`), "");
-    }
-  }
-  fs.writeFileSync(path.join(root, `Trip ${TRIPS}`, `Day ${DAYS}`, "summit view.jpg"), "");
-  return 1 + TRIPS + TRIPS * DAYS;
-}
-
-// The floor: breadth first, the same requests, at most four at a time, each to the least busy
-// of the addresses given.
-function writeBarePage(file) {
-  fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare walk</title><script>
-function ask(url, rel) {
-  return new Promise((done) => {
-    const ws = new WebSocket(url);
-    let reply = null;
-    ws.onopen = () => ws.send("gallery:" + rel);
-    ws.onmessage = (e) => { reply = e.data; };
-    ws.onerror = () => {};
-    ws.onclose = () => done(reply);
-  });
-}
-async function walk(root, urls, most) {
-  const t0 = performance.now();
-  const queue = [root], lanes = urls.map((url) => ({ url, busy: 0 }));
-  let busy = 0, folders = 0;
-  await new Promise((resolve) => {
-    const pump = () => {
-      while (busy < most && queue.length) {
-        const lane = lanes.reduce((a, b) => (b.busy < a.busy ? b : a));
-        const rel = queue.shift();
-        busy++; lane.busy++;
-        ask(lane.url, rel).then((reply) => {
-          busy--; lane.busy--; folders++;
-          if (reply) for (const e of JSON.parse(reply)) if (e.type === "folder") queue.push(rel + "/" + e.name);
-          pump();
-        });
-      }
-      if (!busy && !queue.length) resolve();
-    };
-    pump();
-  });
-  return { ms: performance.now() - t0, folders };
-}
-</script>`);
-}
 
 // Types text into the page's box and presses Enter; resolves with the milliseconds until the
 // picture named `hit` shows among the results and until the search is done, looked for once a
@@ -129,26 +74,19 @@ async function measurePage(browser, folders) {
   return { first: first.done, refinedShown: again.shown, refinedDone: again.done, opened };
 }
 
-async function measureBare(browser, bare, urls) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(pathToFileURL(bare).href);
-  const r = await page.evaluate(([urls]) => walk("Walk", urls, 4), [urls]);
-  await context.close();
-  return r;
-}
+const measureBare = (browser, bare, urls) => walkBare(browser, bare, urls, { most: 4 });
 
 const secs = (ms) => (ms / 1000).toFixed(2) + " s";
 const span = (xs) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? secs(lo) : `${secs(lo)}–${secs(hi)}`; };
 
 async function main() {
-  if (!canNameLocalhost) {
-    console.error("search benchmark not run: naming both loopback addresses for localhost needs root");
+  if (!canChangeNetwork) {
+    console.error("search benchmark not run: switching IPv6 off needs root in a network namespace of its own");
     process.exit(1);
   }
   const started = Date.now();
   const profile = tempDir("bench-search");
-  const folders = makeTree(path.join(profile, "Desktop"));
+  const folders = makeWalkTree(path.join(profile, "Desktop"));
   const bare = path.join(profile, "bare.html");
   writeBarePage(bare);
   const rows = { bareOne: [], bareBoth: [], pageBoth: [], pageOne: [], refinedShown: [], refinedDone: [] };
@@ -156,7 +94,7 @@ async function main() {
   const browser = await launchBrowser();
   try {
     for (let run = 0; run < RUNS; run++) {
-      let server = await startGallery(profile, { localhost: ["127.0.0.1", "::1"] });
+      const server = await startGallery(profile);
       try {
         const one = await measureBare(browser, bare, [V4]);
         if (one.folders !== folders) throw new Error(`the bare walk read ${one.folders} folders`);
@@ -170,12 +108,14 @@ async function main() {
       } finally {
         await server.stop();
       }
-      server = await startGallery(profile, { localhost: ["127.0.0.1"] });
-      try {
-        rows.pageOne.push((await measurePage(browser, folders)).first);
-      } finally {
-        await server.stop();
-      }
+      await withNetwork("noIpv6", async () => {
+        const one = await startGallery(profile);
+        try {
+          rows.pageOne.push((await measurePage(browser, folders)).first);
+        } finally {
+          await one.stop();
+        }
+      });
     }
   } finally {
     await browser.close();

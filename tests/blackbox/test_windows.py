@@ -15,8 +15,11 @@ import time
 import pytest
 
 from churn import assert_whole_listing, churning, requests_for
-from conftest import assert_no_reply, base_env, exchange, listing, port_accepts, port_held
+from conftest import (assert_no_reply, base_env, exchange, listing, port_accepts, port_held,
+                      server_command)
 from listing_model import expected_document
+from loopback_probe import (IPV4_ADDRESSES, NO_IPV6, ONLY_127_0_0_1, PAGE_ADDRESSES, hold,
+                            namespaces_available, probe, serves)
 
 
 def windows_path(path):
@@ -265,6 +268,39 @@ def test_second_instance_does_not_start_beside_the_first(gallery_exe, start, pro
     assert second.wait_exit(timeout=60) != 0
     assert "6789" in second.stderr()
     assert '"name": "top.png"' in listing("gallery:")
+
+
+def test_answers_on_every_address_the_page_may_ask(gallery_exe):
+    # Windows gives a program all of 127.0.0.0/8 without setup.
+    assert [address for address in PAGE_ADDRESSES if serves(address)] == PAGE_ADDRESSES
+
+
+@pytest.mark.parametrize("held", ["127.0.0.5", "::1"])
+def test_a_taken_address_ends_start_up(start, profile, held):
+    holder = hold(held)
+    try:
+        server = start(base_env(USERPROFILE=windows_path(profile)), wait=False, port_in_use=True)
+        assert server.wait_exit(timeout=60) != 0
+        assert f"cannot listen on {held} port 6789" in server.stderr()
+    finally:
+        holder.close()
+
+
+@pytest.mark.skipif(not namespaces_available(),
+                    reason="needs network and mount namespaces (run as root)")
+@pytest.mark.parametrize("system, answering", [
+    (NO_IPV6, IPV4_ADDRESSES),
+    (ONLY_127_0_0_1, ["127.0.0.1", "::1"]),
+], ids=["no-ipv6", "only-127.0.0.1"])
+def test_an_address_the_system_lacks_is_skipped(tmp_path, profile, system, answering):
+    # Wine's server makes a program's sockets, in the network namespace it started in: the
+    # program gets a prefix of its own, and with it a server in the test's namespace.
+    env = base_env(USERPROFILE=windows_path(profile))
+    env.pop("WINEPREFIX", None)
+    outcome = probe(tmp_path, server_command(), env, system=system,
+                    start_timeout=120)
+    assert outcome["running"], outcome["stderr"]
+    assert outcome["answering"] == answering
 
 
 RECORDING_BROWSER = """#!/bin/bash

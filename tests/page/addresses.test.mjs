@@ -1,11 +1,11 @@
-// The search over both loopback addresses: where the gallery listens on both (localhost names
-// both, as on Windows) the page spreads its requests over them; where it listens on one, the
-// page finds that out with one request and uses that one for the rest.
+// The search over both loopback addresses: where both answer the page spreads its requests over
+// them; where one does not (a system without IPv6, or one whose 127.0.0.1 refuses the port),
+// the page finds that out with one request and uses the other for the rest.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canNameLocalhost } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canChangeNetwork, withNetwork } from "./support/harness.mjs";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
 const FOLDERS = 1 + 12 + 12 * 10;
@@ -24,7 +24,7 @@ const RECORD_SOCKETS = () => {
 };
 
 test("the search uses both loopback addresses where both answer, and the one that answers where one does",
-  { skip: !canNameLocalhost && "naming the addresses of localhost needs root" }, async () => {
+  { skip: !canChangeNetwork && "changing the network needs root in a network namespace of the test's own" }, async () => {
     const profile = makeProfile({});
     const root = path.join(profile, "Desktop", "Wide");
     for (let a = 1; a <= 12; a++) {
@@ -33,14 +33,15 @@ test("the search uses both loopback addresses where both answer, and the one tha
     fs.writeFileSync(path.join(root, "A12", "B10", "last one.png"), "");
     const browser = await launchBrowser();
     const cases = [
-      { localhost: ["127.0.0.1", "::1"], both: true },
-      { localhost: ["127.0.0.1"], only: V4, not: V6 },
-      { localhost: ["::1"], only: V6, not: V4 },
+      { what: "both answer", both: true },
+      { what: "no IPv6", network: "noIpv6", only: V4, not: V6 },
+      { what: "127.0.0.1 refused", network: "ipv4Refused", only: V6, not: V4 },
     ];
+    const inNetwork = (c, body) => (c.network ? withNetwork(c.network, body) : body());
     try {
-      for (const c of cases) {
-        const what = c.localhost.join(" and ");
-        const server = await startGallery(profile, { localhost: c.localhost });
+      for (const c of cases) await inNetwork(c, async () => {
+        const { what } = c;
+        const server = await startGallery(profile);
         try {
           const context = await browser.newContext();
           await context.addInitScript(RECORD_SOCKETS);
@@ -64,7 +65,7 @@ test("the search uses both loopback addresses where both answer, and the one tha
         } finally {
           await server.stop();
         }
-      }
+      });
     } finally {
       await browser.close();
       removeDir(profile);

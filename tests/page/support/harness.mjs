@@ -68,12 +68,33 @@ export async function waitForFreePort() {
   await waitFor(async () => !(await portOpen()), 180000, `port ${PORT} to be free`);
 }
 
+// The network as some systems have it, made in this process's network namespace and undone
+// after `body`: "noIpv6", a system without IPv6 (the gallery then listens on 127.0.0.1 to
+// 127.0.0.8 alone); "ipv4Refused", one where connections to 127.0.0.1 on the gallery's port are
+// refused (a firewall, say), though the gallery listens there. Only where the namespace is this
+// process's own (tests/in_own_network.sh, as root): the machine's own network is never changed.
+export const canChangeNetwork = process.env.GALLERY_OWN_NETWORK === "1" && process.getuid?.() === 0;
+const NETWORKS = {
+  noIpv6: ["sysctl -q -w net.ipv6.conf.all.disable_ipv6=1", "sysctl -q -w net.ipv6.conf.all.disable_ipv6=0"],
+  // A rule ahead of the local table's, which normally comes first.
+  ipv4Refused: [
+    `ip rule add pref 10 to 127.0.0.1 ipproto tcp dport ${PORT} prohibit && ip rule add pref 100 lookup local && ip rule del pref 0`,
+    "ip rule add pref 0 lookup local && ip rule del pref 100 && ip rule del pref 10",
+  ],
+};
+export async function withNetwork(name, body) {
+  if (!canChangeNetwork) throw new Error("the network may be changed only in a namespace of this process's own, as root");
+  const [make, undo] = NETWORKS[name];
+  execFileSync("sh", ["-c", make]);
+  try {
+    return await body();
+  } finally {
+    execFileSync("sh", ["-c", undo]);
+  }
+}
+
 // With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
-// permissions count; the profile must then be readable by others. With options.localhost (a
-// list of addresses, root only) the gallery runs in a mount namespace of its own whose
-// /etc/hosts names those addresses for localhost, as Windows names both loopback addresses; the
-// host's own /etc/hosts is left alone.
-export const canNameLocalhost = process.getuid?.() === 0;
+// permissions count; the profile must then be readable by others.
 export async function startGallery(profile, options = {}) {
   await waitForFreePort();
   const cwd = tempDir("cwd");
@@ -81,13 +102,6 @@ export async function startGallery(profile, options = {}) {
   if (options.unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(cwd, 0o755);
     command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", ...command];
-  }
-  if (options.localhost) {
-    if (!canNameLocalhost) throw new Error("naming the addresses of localhost needs root");
-    const hosts = path.join(cwd, "hosts");
-    fs.writeFileSync(hosts, options.localhost.map((a) => `${a} localhost\n`).join(""));
-    command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
-      'mount --bind "$0" /etc/hosts && exec "$@"', hosts, ...command];
   }
   const child = spawn(command[0], command.slice(1), {
     cwd,

@@ -1,16 +1,17 @@
-// The sort control and natural number order. A folder sorts by name either way or as listed;
-// the results of a crawl by name or by folder. Each order is a setting of its own
-// (model/settings.js): the views follow it.
+// The sort control and natural number order. A folder sorts by name either way, by the dates in
+// the names (newest or oldest first) or as listed; the results of a crawl by name, by date or by
+// folder. Each order is a setting of its own (model/settings.js): the views follow it.
 
 import { $ } from "../core/dom.js";
 import { setting, setSetting, settingChanged } from "../model/settings.js";
-import { RESULT_ORDERS } from "../logic/result-order.js";
+import { DATE_ORDERS } from "../logic/timeline.js";
 
 export const sortEl = $("sort");
 const naturalBtn = $("natural-btn");
+const DATES = ["Date in name: newest", "Date in name: oldest"];
 const CHOICES = {
-  folder: { setting: "sort", modes: ["asc", "desc", "disk"], labels: ["Name A → Z", "Name Z → A", "Unsorted"] },
-  found: { setting: "found-order", modes: RESULT_ORDERS, labels: ["Name A → Z", "Name Z → A", "By folder"] },
+  folder: { setting: "sort", modes: ["asc", "desc", ...DATE_ORDERS, "disk"], labels: ["Name A → Z", "Name Z → A", ...DATES, "Unsorted"] },
+  found: { setting: "found-order", modes: ["asc", "desc", ...DATE_ORDERS, "folder"], labels: ["Name A → Z", "Name Z → A", ...DATES, "By folder"] },
 };
 let kind = "folder";
 

@@ -24,11 +24,22 @@ export function whenOrder(mode) {
   };
 }
 
-// list, already in the order its items keep among the same dates (by name), in the order of
-// mode by each item's `when`: a new array.
-export function sortByDate(list, mode) {
+// list in the order of mode by each item's `when`, a new array; items of the same date (or of
+// none) in the order byName(items) gives them. Only those runs are sorted by name: a camera
+// roll's dates rarely repeat, and comparing dates is far quicker than comparing names.
+export function sortByDate(list, mode, byName) {
   const cmp = whenOrder(mode);
-  return list.slice().sort((a, b) => cmp(a.when, b.when));
+  const out = list.slice().sort((a, b) => cmp(a.when, b.when));
+  for (let i = 0; i < out.length;) {
+    let j = i + 1;
+    while (j < out.length && out[j].when === out[i].when) j++;
+    if (j - i > 1) {
+      const run = byName(out.slice(i, j));
+      for (let k = i; k < j; k++) out[k] = run[k - i];
+    }
+    i = j;
+  }
+  return out;
 }
 
 // The runs of items with the same key, in order: [{ start, end, key }], end past the last.

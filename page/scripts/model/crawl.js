@@ -6,6 +6,7 @@
 // and go over the same addresses.
 
 import { askService } from "../core/service.js";
+import { nextTask } from "../core/dom.js";
 import { readListing } from "../logic/listing.js";
 import { keyOf } from "../logic/routes.js";
 import { fold } from "../logic/name-order.js";
@@ -21,6 +22,23 @@ function crawlListing(entries) {
   const { folders, images } = readListing(entries);
   for (const x of folders) x.fold = fold(x.name);
   for (const x of images) x.fold = fold(x.name);
+  return { sig: listingSignature(entries), folders, images };
+}
+
+// The same for a listing read outside a walk: a large one in several tasks, so that no one task
+// holds the page for long (20,000 entries: some 20 ms each).
+const LARGE_LISTING = 2000;
+async function crawlListingInTasks(entries) {
+  if (entries.length <= LARGE_LISTING) return crawlListing(entries);
+  await nextTask();
+  const { folders, images } = readListing(entries);
+  for (const list of [folders, images]) {
+    for (let i = 0; i < list.length; i++) {
+      if (i % 5000 === 0) await nextTask();
+      list[i].fold = fold(list[i].name);
+    }
+  }
+  await nextTask();
   return { sig: listingSignature(entries), folders, images };
 }
 
@@ -60,7 +78,7 @@ export function readFolder(segs, run) {
     run.sockets.add(ws);
     ws.addEventListener("close", () => run.sockets.delete(ws));
   };
-  return askService(key, track, lane.url).then((res) => {
+  return askService(key, track, lane.url).then(async (res) => {
     lane.busy--;
     if (run.cancelled) return { status: "cancelled" };
     if (res.status === "down") {
@@ -73,7 +91,8 @@ export function readFolder(segs, run) {
       holdListing(heldListings, key, { refused: true });
       return { status: "refused" };
     }
-    const listing = crawlListing(res.entries);
+    const listing = await crawlListingInTasks(res.entries);
+    if (run.cancelled) return { status: "cancelled" };
     holdListing(heldListings, key, listing);
     return { status: "ok", listing };
   });

@@ -4,7 +4,7 @@
 // months: the arrows go a month on or back, Page Up and Page Down a year, Home and End to the
 // ends.
 
-import { el } from "../core/dom.js";
+import { $, el } from "../core/dom.js";
 import { barHeight } from "./bar.js";
 import { timeWords, shortMonth } from "./timeline.js";
 
@@ -19,7 +19,8 @@ const marks = el("div", "sc-marks"), thumb = el("div", "sc-thumb"), bubble = el(
 marks.setAttribute("aria-hidden", "true");
 bubble.setAttribute("aria-hidden", "true");
 box.append(marks, thumb, bubble);
-document.body.appendChild(box);
+// In the main area, beside what it jumps through.
+$("main").appendChild(box);
 
 // The grid shown, and its months in the order of the page: { key, g (the group that begins the
 // month), y (where the page scrolls to show its heading under the bar) }.
@@ -29,6 +30,7 @@ const watch = window.ResizeObserver ? new ResizeObserver(() => remeasure()) : nu
 
 // Shows the scrubber over grid, whose groups ([{ start, end, key }], keys "YYYY-MM-DD",
 // "YYYY-MM" or "" for no date) it jumps between; it stays hidden while they span no two months.
+// Its room is taken at once, and the months found in the next frame, once the grid is laid out.
 export function showScrubber(g, groups) {
   if (grid !== g) { if (watch && grid) watch.unobserve(grid.host); if (watch) watch.observe(g.host); }
   grid = g;
@@ -40,7 +42,8 @@ export function showScrubber(g, groups) {
     last = m;
   });
   if (months.length < 2) { hideScrubber(); return; }
-  measure();
+  document.body.classList.add("scrubbing");
+  remeasure();
 }
 
 export function hideScrubber() {
@@ -55,11 +58,10 @@ function remeasure() {
   measureFrame = requestAnimationFrame(() => { measureFrame = 0; if (grid) measure(); });
 }
 
-// Where each month is, and the marks drawn there: a year's name where there is room for it,
-// a dot for each month.
+// Where each month is, and the marks drawn there: a dot for each month, and each year's name at
+// its first month, or a little below where the year before takes that place, as long as it
+// stays within its own year; a year with no room for it has none.
 function measure() {
-  // The room it takes comes first: the grid's width, and so its layout, follows.
-  document.body.classList.add("scrubbing");
   const bar = barHeight(), top = grid.top();
   for (const m of months) m.y = Math.max(0, Math.round(top + grid.groupTop(m.g) - bar - 8));
   maxScroll = document.documentElement.scrollHeight - window.innerHeight;
@@ -69,22 +71,29 @@ function measure() {
   trackTop = bar + 12;
   trackH = Math.max(1, window.innerHeight - trackTop - 12);
   const frag = document.createDocumentFragment();
-  let lastYear = "", lastLabel = -Infinity, lastDot = -Infinity;
-  for (const m of months) {
+  const years = [];
+  let lastDot = -Infinity;
+  months.forEach((m, i) => {
     const at = place(m.y), year = m.key.slice(0, 4);
-    if (year !== lastYear && at - lastLabel >= 18) {
-      const y = el("span", "sc-year", year);
-      y.style.top = at + "px";
-      frag.appendChild(y);
-      lastLabel = at;
-    } else if (at - lastDot >= 5 && at - lastLabel >= 9) {
+    if (!years.length || years[years.length - 1].year !== year) years.push({ year, i, at });
+    if (at - lastDot >= 5) {
       const d = el("span", "sc-dot");
       d.style.top = at + "px";
       frag.appendChild(d);
       lastDot = at;
     }
-    lastYear = year;
-  }
+  });
+  let lastLabel = -Infinity;
+  years.forEach((y, k) => {
+    const at = Math.max(y.at, lastLabel + 18);
+    const end = k + 1 < years.length ? years[k + 1].at - 9 : place(maxScroll) + 6;
+    if (at > Math.max(end, y.at)) return;
+    const label = el("span", "sc-year", y.year);
+    label.style.top = at + "px";
+    label.dataset.month = String(y.i);
+    frag.appendChild(label);
+    lastLabel = at;
+  });
   marks.replaceChildren(frag);
   box.setAttribute("aria-valuemin", "0");
   box.setAttribute("aria-valuemax", String(months.length - 1));
@@ -119,11 +128,14 @@ function showBubble(key, at) {
 function atPointer(clientY) {
   const f = Math.min(1, Math.max(0, (clientY - trackTop) / trackH));
   const y = f * maxScroll;
-  let best = 0;
-  for (let i = 0; i < months.length; i++) if (months[i].y <= y + 1) best = i;
+  let best = 0, near = -1, nearD = 6;
+  for (let i = 0; i < months.length; i++) {
+    if (months[i].y <= y + 1) best = i;
+    const d = Math.abs(place(months[i].y) - (clientY - trackTop + 12));
+    if (d <= nearD) { near = i; nearD = d; }
+  }
   // Near a month's mark: that month's heading exactly.
-  for (let i = 0; i < months.length; i++) if (Math.abs(place(months[i].y) - (clientY - trackTop + 12)) <= 6) return { i, y: months[i].y };
-  return { i: best, y };
+  return near >= 0 ? { i: near, y: months[near].y } : { i: best, y };
 }
 
 function goTo(i) {
@@ -139,6 +151,9 @@ box.addEventListener("pointerdown", (e) => {
   dragging = true;
   box.classList.add("dragging");
   box.focus({ preventScroll: true });
+  // A year's name: its first month.
+  const year = e.target.closest(".sc-year");
+  if (year) { goTo(+year.dataset.month); return; }
   const p = atPointer(e.clientY);
   window.scrollTo(0, p.y);
 });

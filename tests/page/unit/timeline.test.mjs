@@ -5,10 +5,15 @@ import { isDateOrder, timelineUnit, MONTHS_PAST, whenOrder, sortByDate, groupRun
 const items = (...whens) => whens.map((when, i) => ({ name: "p" + i, when }));
 const names = (list) => list.map((x) => x.name);
 
-test("pictures by the dates in their names, newest or oldest first, those without last, the same dates in the order given", () => {
+test("pictures by the dates in their names, newest or oldest first, those without last, the same dates by name", () => {
   const list = items("2023-08-15 14:30:22", null, "2019-07-14", "2023-08-15", "2023-08-15 14:30:22", null, "2023-08-15 09:00:00");
-  assert.deepEqual(names(sortByDate(list, "date-desc")), ["p0", "p4", "p6", "p3", "p2", "p1", "p5"]);
-  assert.deepEqual(names(sortByDate(list, "date-asc")), ["p2", "p3", "p6", "p0", "p4", "p1", "p5"]);
+  // By name here: the other way round from the order given, so that it shows.
+  const runs = [];
+  const byName = (run) => { runs.push(names(run)); return run.slice().sort((a, b) => (a.name < b.name ? 1 : -1)); };
+  assert.deepEqual(names(sortByDate(list, "date-desc", byName)), ["p4", "p0", "p6", "p3", "p2", "p5", "p1"]);
+  assert.deepEqual(names(sortByDate(list, "date-asc", byName)), ["p2", "p3", "p6", "p4", "p0", "p5", "p1"]);
+  // Only the runs of one date are sorted by name.
+  assert.deepEqual(runs, [["p0", "p4"], ["p1", "p5"], ["p0", "p4"], ["p1", "p5"]]);
   assert.deepEqual(names(list), ["p0", "p1", "p2", "p3", "p4", "p5", "p6"], "the list itself stays");
   const cases = [
     ["date-desc", "2023-01-01", "2022-12-31", -1], ["date-asc", "2023-01-01", "2022-12-31", 1],

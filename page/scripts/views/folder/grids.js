@@ -22,7 +22,7 @@ import { openViewer } from "../../viewer/index.js";
 const mainEl = $("main");
 
 export const folderGrid = new Grid($("folders"), {
-  min: 210, minPhone: 150, ratio: 0.68, extra: 62, extraPhone: 76,
+  min: 210, minPhone: 150, ratio: 0.68, extra: 62, extraPhone: 70,
   make() {
     const a = makeFolderCard();
     addCoverParts(a);

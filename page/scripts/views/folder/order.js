@@ -13,22 +13,29 @@ import { isDateOrder, sortByDate } from "../../logic/timeline.js";
 const sorted = { key: "", src: null, folders: [], images: [] };
 const orderKey = () => setting("sort") + setting("natural") + setting("hidden");
 
-// Sorts entries as mode says: by date, each takes the date in its name (a picture without one
-// that of the folder shown, `folderName`), those of the same date by name.
-function sortAs(list, mode, natural, folderName) {
+// The date each entry's name carries, worked out once (a picture without one takes that of the
+// folder shown), where the order is by date; a large listing has them in a task of its own.
+export function datesFor(folders, images) {
+  if (!isDateOrder(setting("sort"))) return;
+  const here = state.segs.length ? state.segs[state.segs.length - 1] : "";
+  for (const x of folders) if (x.when === undefined) x.when = whenOf(x.name, null);
+  for (const x of images) if (x.when === undefined) x.when = whenOf(x.name, here);
+}
+
+// Sorts entries as mode says; by date, those of the same date by name.
+function sortAs(list, mode, natural) {
   if (!isDateOrder(mode)) return sortEntries(list, mode, natural);
-  for (const x of list) if (x.when === undefined) x.when = whenOf(x.name, folderName);
-  return sortByDate(sortEntries(list, "asc", natural), mode);
+  return sortByDate(list, mode, (run) => sortEntries(run, "asc", natural));
 }
 
 // Sorts a listing about to be shown, in a task before the one that shows it (filtered() then
 // finds it sorted).
 export function sortListing(folders, images) {
   const mode = setting("sort"), natural = setting("natural"), hidden = setting("hidden");
-  const here = state.segs.length ? state.segs[state.segs.length - 1] : "";
+  datesFor(folders, images);
   sorted.key = orderKey(); sorted.src = images;
-  sorted.folders = sortAs(withoutHidden(folders, hidden), mode, natural, null);
-  sorted.images = sortAs(withoutHidden(images, hidden), mode, natural, here);
+  sorted.folders = sortAs(withoutHidden(folders, hidden), mode, natural);
+  sorted.images = sortAs(withoutHidden(images, hidden), mode, natural);
 }
 
 // The listing as shown, for the filter's text: { folders, images, total, filter } where total

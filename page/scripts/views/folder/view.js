@@ -4,7 +4,7 @@
 // where the user left them; and the viewer over its pictures.
 
 import { state } from "./state.js";
-import { sortListing, filtered } from "./order.js";
+import { sortListing, datesFor, filtered } from "./order.js";
 import { folderGrid, picGrid, folderSource, focusFirstItem, cardDistance } from "./grids.js";
 import { $, nextTask } from "../../core/dom.js";
 import { askService, closeFolderRequest } from "../../core/service.js";
@@ -172,7 +172,12 @@ async function loadFolder(segs) {
   }
   const listing = readListing(res.entries);
   if (large) {
-    sortListing(listing.folders, listing.images);
+    // Read, dated (by date), sorted: a task each.
+    for (const step of [() => datesFor(listing.folders, listing.images), () => sortListing(listing.folders, listing.images)]) {
+      await nextTask();
+      if (seq !== state.seq) return;
+      step();
+    }
     await nextTask();
     if (seq !== state.seq) return;
   }
@@ -243,9 +248,10 @@ function applyView(keep) {
   const focusedGrid = [folderGrid, picGrid].find((g) => g.host.contains(document.activeElement));
   const timeline = isDateOrder(setting("sort"));
   picGrid.setGroups(timeline ? timeRuns(state.shownImages, timelineUnit(v.sortedImages)) : null);
+  // The scrubber takes its room before the grids are laid out in what is left.
+  if (timeline && picGrid.groups) showScrubber(picGrid, picGrid.groups); else hideScrubber();
   folderGrid.setItems(state.shownFolders, keep);
   picGrid.setItems(state.shownImages, keep);
-  if (timeline && picGrid.groups) showScrubber(picGrid, picGrid.groups); else hideScrubber();
   // The focused tile was redrawn: keep focus in the same grid, on what is on screen.
   if (focusedGrid) {
     if (focusedGrid.items.length) {

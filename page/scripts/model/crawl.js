@@ -102,7 +102,9 @@ export function readFolder(segs, run) {
 // undefined.
 export const heldFolder = (segs) => heldListing(heldListings, keyOf(segs));
 // Holds a listing the folder view read, for a search of that folder to start from.
-export function holdFolder(segs, entries) { holdListing(heldListings, keyOf(segs), crawlListing(entries)); }
+export async function holdFolder(segs, entries) {
+  holdListing(heldListings, keyOf(segs), await crawlListingInTasks(entries));
+}
 
 export function stopCrawl(run) {
   run.cancelled = true;

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { rowOfItem, groupedColumns, breakGrouped } from "../../../page/scripts/logic/grouped-grid.js";
-import { breakRows } from "../../../page/scripts/logic/justified-rows.js";
+import { breakRows, placeRows } from "../../../page/scripts/logic/justified-rows.js";
 
 test("groups in columns: each starts a row of its own below its heading", () => {
   // 3 columns of 100 x 80 tiles with 10 between them, headings 40 high; groups of 4, 1 and 3.
@@ -41,4 +41,8 @@ test("justified rows break anew at each group, from the end only within the grou
   assert.deepEqual(up.filter((r) => r.end <= 7), rows.filter((r) => r.end <= 7));
   // Backward up to a group's start: every stretch forward.
   assert.deepEqual(breakGrouped(one, starts, 0, 7, true), rows.filter((r) => r.end <= 7));
+  // Placed, a group's first row leaves room above it for the heading.
+  const placed = placeRows([{ start: 0, end: 2, h: 100 }, { start: 2, end: 4, h: 100 }, { start: 4, end: 5, h: 100 }], 10, 0,
+    (r) => ([0, 4].includes(r.start) ? 40 : 0));
+  assert.deepEqual(placed.map((r) => r.y), [40, 150, 300]);
 });

@@ -20,6 +20,8 @@ set(GALLERY_PAGE_STYLES
   styles/crumb-menu.css
   styles/favourites.css
   styles/notes.css
+  styles/covers.css
+  styles/timeline.css
   styles/touch.css
 )
 

@@ -83,6 +83,11 @@ benchmark loopback_walk 'build/gallery' '^\| [0-9]' \
   isolated timeout 1500 node bench/page/loopback_walk.mjs
 benchmark loopback_walk_firefox 'build/gallery' '^\| [0-9]' \
   isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/loopback_walk.mjs
+# Folders that look like albums: every card's cover and count on the Desktop of a tree of
+# years, months and events (20 years) after the folder's own listing, against a bare page making the same
+# requests; and a timeline of 20,000 pictures by date, against the same by name.
+benchmark albums 'build/gallery' '^\| (the page|a bare|the timeline|the same)|^# goals' \
+  isolated timeout 900 node bench/page/albums.mjs
 # ---- End of the benchmarks ----------------------------------------------------------------
 
 chosen=("$@")

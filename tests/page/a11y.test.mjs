@@ -10,6 +10,9 @@ import { galleryForFile, makeProfile, pageUrl } from "./support/harness.mjs";
 const require = createRequire(import.meta.url);
 const axePath = require.resolve("axe-core/axe.min.js");
 
+// A phone's pictures over three months, enough to scroll: a timeline with its scrubber.
+const phone = {};
+for (let i = 0; i < 40; i++) phone[`IMG_2023${String(6 + (i % 3)).padStart(2, "0")}${String(1 + (i % 28)).padStart(2, "0")}_120000.jpg`] = ["jpeg", 40, 30, i * 9];
 const session = galleryForFile(() => {
   const profile = makeProfile({
     "Holiday/": {
@@ -22,12 +25,25 @@ const session = galleryForFile(() => {
     },
     "Scans/": {},
     "Names/": { "תמונות 2019/": {}, "صورة 2.png": ["png", 120, 90, 300] },
+    "Phone/": phone,
+    // A folder that cannot be read: its card says so.
+    "Locked/": { "secret.png": ["png", 40, 40, 10] },
     "top.png": ["png", 120, 90, 45],
   });
+  const desktop = path.join(profile, "Desktop");
   // A folder whose name is a byte that is not UTF-8.
-  fs.mkdirSync(Buffer.concat([Buffer.from(path.join(profile, "Desktop", "Names") + "/caf"), Buffer.from([0xe9])]));
+  fs.mkdirSync(Buffer.concat([Buffer.from(path.join(desktop, "Names") + "/caf"), Buffer.from([0xe9])]));
+  fs.chmodSync(path.join(desktop, "Locked"), 0o000);
+  for (let d = desktop; d !== path.dirname(d); d = path.dirname(d)) {
+    if (d.startsWith(path.dirname(profile) + path.sep) || d === profile) fs.chmodSync(d, 0o755);
+  }
   return profile;
-});
+}, { unprivileged: true });
+const coversShown = (page) => page.waitForFunction(() => [...document.querySelectorAll("#folders .card")].every((c) => c.querySelector(".count").textContent));
+const byDate = (where) => async (page) => {
+  await page.evaluate((k) => { localStorage.setItem(k, "date-desc"); location.reload(); }, where === "folder" ? "gallery.sort" : "gallery.found-order");
+  await page.waitForSelector(".scrubber", { state: "visible" });
+};
 
 const folderState = (want) => (page) => page.waitForFunction((w) => {
   const m = document.getElementById("main");
@@ -39,7 +55,16 @@ const viewerLoaded = (page) => page.waitForFunction(() => document.getElementByI
 // is on screen and does what it takes to get there. States that need the service stopped come
 // last. A new state of the page (the results of a search, say) is one more row here.
 const STATES = [
-  { name: "Desktop", hash: "", ready: folderState("ready") },
+  { name: "Desktop, each card with its count, one that can't be read", hash: "", ready: async (page) => {
+    await folderState("ready")(page);
+    await coversShown(page);
+  } },
+  { name: "a timeline by the dates in the names, with its scrubber", hash: "#/Phone", ready: async (page) => {
+    await folderState("ready")(page);
+    await byDate("folder")(page);
+    await folderState("ready")(page);
+    await page.focus(".scrubber");
+  } },
   { name: "folder", hash: "#/Holiday", ready: folderState("ready") },
   { name: "folder, view options open", hash: "#/Holiday", ready: async (page) => {
     await folderState("ready")(page);
@@ -80,8 +105,13 @@ const STATES = [
     await folderState("ready")(page);
     await page.waitForSelector("#folders .card.unaskable");
   } },
-  { name: "every picture beneath a folder", hash: "#/?subfolders=1", ready: (page) =>
+  { name: "every picture beneath a folder, a heading for each folder", hash: "#/?subfolders=1", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "every picture beneath a folder by date, with the scrubber", hash: "#/?subfolders=1", ready: async (page) => {
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+    await byDate("found")(page);
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+  } },
   { name: "favourites, one gone", hash: "#/Holiday", ready: async (page) => {
     await folderState("ready")(page);
     for (const name of ["IMG_1.jpg", "IMG_2.png"]) { await page.focus(`#pics .tile[title="${name}"]`); await page.keyboard.press("f"); }

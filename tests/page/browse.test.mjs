@@ -261,9 +261,11 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   assert.equal(await focused(), "top.png");
   await page.keyboard.press("ArrowUp");
   assert.equal(await focused(), "Work");
-  await page.keyboard.press("o");
-  await page.keyboard.press("o");
-  assert.equal(await page.inputValue("#sort"), "asc");
+  // On through the dates' two orders and the listing's to names A → Z.
+  for (const mode of ["date-desc", "date-asc", "disk", "asc"]) {
+    await page.keyboard.press("o");
+    assert.equal(await page.inputValue("#sort"), mode);
+  }
   await page.focus("#folders .card[title='Empty']");
   await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "top.png");

@@ -40,26 +40,28 @@ test("Include subfolders shows every picture beneath in one grid with its folder
   // Hidden files stay hidden, as in a folder: the dot-file and the dot-folder's pictures.
   const byFolder = ["Trips/b.png", "Trips / Alps/IMG_10.png", "Trips / Alps/summit.png", "Trips / Alps / Hut/IMG_2.png", "Trips / Coast/a beach.png"];
   assert.deepEqual(await hits(page), byFolder);
-  assert.deepEqual(await page.$$eval("#sort option", (os) => os.map((o) => o.textContent)), ["Name A → Z", "Name Z → A", "By folder"]);
+  assert.deepEqual(await page.$$eval("#sort option", (os) => os.map((o) => o.textContent)), ["Name A → Z", "Name Z → A", "Newest first", "Oldest first", "By folder"]);
   assert.equal(await page.inputValue("#sort"), "folder");
   await page.selectOption("#sort", "asc");
   assert.deepEqual(await hits(page), ["Trips / Coast/a beach.png", "Trips/b.png", "Trips / Alps / Hut/IMG_2.png", "Trips / Alps/IMG_10.png", "Trips / Alps/summit.png"]);
   await page.selectOption("#sort", "desc");
   assert.deepEqual((await hits(page))[0], "Trips / Alps/summit.png");
-  // The filter narrows them; o goes on from Z → A to by folder.
+  // The filter narrows them; o goes on from Z → A through the dates to by folder.
   await page.fill("#filter", "img");
   await page.waitForFunction(() => document.querySelectorAll("#found-pics .hit").length === 2);
   assert.match(await page.textContent("#counts"), / · 2 matches$/);
   await page.fill("#filter", "");
   await page.evaluate(() => document.activeElement.blur());
-  await page.keyboard.press("o");
-  assert.equal(await page.inputValue("#sort"), "folder");
+  for (const mode of ["date-desc", "date-asc", "folder"]) {
+    await page.keyboard.press("o");
+    assert.equal(await page.inputValue("#sort"), mode);
+  }
   assert.deepEqual(await hits(page), byFolder);
   // The folder view is back with the toggle, or with i, and Back.
   await page.keyboard.press("i");
   await shown(page, "Trips");
   assert.equal(await page.evaluate(() => location.hash), "#/Trips");
-  assert.deepEqual(await page.$$eval("#sort option", (os) => os.map((o) => o.value)), ["asc", "desc", "disk"]);
+  assert.deepEqual(await page.$$eval("#sort option", (os) => os.map((o) => o.value)), ["asc", "desc", "date-desc", "date-asc", "disk"]);
   await page.goBack();
   await done(page);
   assert.deepEqual(await hits(page), byFolder);

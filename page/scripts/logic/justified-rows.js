@@ -43,9 +43,15 @@ export function breakRows(ratios, from, to, width, gap, target, backward = false
 }
 
 // The rows' tops from `y0` with `gap` between rows: a new array of { start, end, h, y }.
-export function placeRows(rows, gap, y0 = 0) {
+// headAbove(row), where given, is the room a row leaves above it (a heading's).
+export function placeRows(rows, gap, y0 = 0, headAbove = null) {
   let y = y0;
-  return rows.map((r) => { const p = { ...r, y }; y += r.h + gap; return p; });
+  return rows.map((r) => {
+    if (headAbove) y += headAbove(r);
+    const p = { ...r, y };
+    y += r.h + gap;
+    return p;
+  });
 }
 
 // The index of the row that holds y (rows placed, in order), the nearest at either end.

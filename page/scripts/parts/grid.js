@@ -1,28 +1,34 @@
 // A windowed grid: only the tiles near the viewport exist, placed absolutely by their index in
-// columns, or in justified rows that keep each picture's shape; the keys move between tiles,
-// and the active tile is the grid's one tab stop.
+// columns, or in justified rows that keep each picture's shape, the items perhaps in groups
+// under headings (which only exist near the viewport too); the keys move between tiles, and the
+// active tile is the grid's one tab stop.
 
 import { firstVisibleIndex, gridKeyTarget, gridLayout, lastRowIndex, revealScroll, rowsPerPage, tileOffset, tileRange } from "../logic/grid-geometry.js";
 import { rowAt, rowKeyTarget } from "../logic/justified-rows.js";
+import { groupedColumns } from "../logic/grouped-grid.js";
 import { RowsLayout } from "./rows-layout.js";
 
 // opts: min and minPhone (the least tile width, on phones), ratio and extra (tile height:
 // ratio times the width plus extra; extraPhone on phones, where it differs), make() a new
 // tile, fill(tile, item, i, y) a tile for item i at y on the page, clear(tile) a tile that
 // goes, below(col) and above(col) to move on past the last or first row (true when they did),
-// covered() the height of what covers the top of the view.
+// covered() the height of what covers the top of the view; head, for a grid whose items come in
+// groups: { make() a heading, fill(heading, group, g) one for group g, height, heightPhone }.
 export class Grid {
   constructor(host, opts) {
     this.host = host; this.o = opts;
     this.items = []; this.tiles = new Map(); this.pool = [];
     this.active = 0; this.cols = 1; this.rowH = 1; this.tw = 1; this.th = 1; this.width = 0;
     this.rows = null; // a RowsLayout while the grid shows justified rows
+    this.groups = null; this.bands = null; // groups under headings, and their columns' layout
+    this.heads = new Map(); this.headPool = [];
     host.addEventListener("keydown", (e) => this.onKey(e));
     host.addEventListener("focusin", (e) => this.onFocusIn(e));
   }
   setItems(items, keepActive) {
     for (const [, t] of this.tiles) this.recycle(t);
     this.tiles.clear();
+    this.dropHeads();
     this.items = items;
     // What showGrowing has laid out: a length left from another list would pass for this one's.
     this.shownLength = items.length;
@@ -30,6 +36,14 @@ export class Grid {
     if (this.rows) this.rows.reset(items);
     this.layout(true);
   }
+  // The items' groups, each under a heading: [{ start, end, ... }] in order and covering the
+  // items, or null for none. They count from the next setItems or showGrowing.
+  setGroups(groups) {
+    this.groups = groups && groups.length ? groups : null;
+    this.dropHeads();
+  }
+  // The layout of rows the grid has: justified rows, or columns in groups; null for plain columns.
+  lay() { return this.rows || this.bands; }
   // For a list that only grows while it is shown (search results): the tiles made stay.
   showGrowing(items) {
     if (this.items === items && this.shownLength === items.length) return;
@@ -52,6 +66,7 @@ export class Grid {
     this.host.classList.toggle("rows", on);
     for (const [, t] of this.tiles) this.recycle(t);
     this.tiles.clear();
+    this.dropHeads();
     this.layout(true, true);
   }
   // The first tile in view and how far its top is below the view's, to keep it there.
@@ -67,7 +82,12 @@ export class Grid {
     this.width = w;
     const gap = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--gap")) || 10;
     const phone = window.innerWidth <= 640;
+    const headH = this.groups ? (phone ? this.o.head.heightPhone : this.o.head.height) : 0;
+    this.headH = headH;
+    this.host.style.setProperty("--hh", headH + "px");
+    this.bands = null;
     if (this.rows) {
+      this.rows.setGroups(this.groups && this.groups.map((g) => g.start), headH);
       this.rows.layout(w, gap, phone ? this.rowTargetPhone : this.rowTarget);
       this.height = this.rows.height;
     } else {
@@ -76,25 +96,32 @@ export class Grid {
       Object.assign(this, gridLayout(w, gap, minW, this.o.ratio, extra, this.items.length));
       this.host.style.setProperty("--tw", this.tw + "px");
       this.host.style.setProperty("--th", this.th + "px");
+      if (this.groups) {
+        this.bands = groupedColumns(this.groups, this.cols, this.tw, this.th, this.gap, headH);
+        this.height = this.bands.height;
+      }
     }
     this.host.style.height = this.height + "px";
     for (const [i, t] of this.tiles) this.place(t, i);
+    for (const [g, h] of this.heads) this.placeHead(h, g);
     if (anchor && anchor.i < this.items.length) window.scrollTo(0, this.top() + this.offset(anchor.i).y - anchor.off);
     this.update();
   }
   top() { return this.host.getBoundingClientRect().top + window.scrollY; }
   // Where item i goes within the grid: { x, y, w, h }.
   offset(i) {
-    if (this.rows) return this.rows.box(i);
+    const lay = this.lay();
+    if (lay) return lay.box(i);
     const { x, y } = tileOffset(i, this);
     return { x, y, w: this.tw, h: this.th };
   }
   range() {
     const top = this.host.getBoundingClientRect().top, viewH = window.innerHeight;
-    if (!this.rows) return tileRange(this.items.length, this, top, viewH);
+    const lay = this.lay();
+    if (!lay) return tileRange(this.items.length, this, top, viewH);
     const pad = viewH * 0.75;
-    const [a, b] = this.rows.span(-top - pad, -top + viewH + pad);
-    return b < a ? [0, -1] : [this.rows.rows[a].start, this.rows.rows[b].end - 1];
+    const [a, b] = lay.span(-top - pad, -top + viewH + pad);
+    return b < a ? [0, -1] : [lay.rows[a].start, lay.rows[b].end - 1];
   }
   // Sizes that came in since the last frame move rows that are not in view; the scroll
   // follows the rows in view when those above them changed.
@@ -106,6 +133,7 @@ export class Grid {
     this.host.style.height = this.height + "px";
     if (moved) window.scrollTo(0, window.scrollY + moved);
     for (const [i, t] of this.tiles) this.place(t, i);
+    for (const [g, h] of this.heads) this.placeHead(h, g);
   }
   // Item i's picture has loaded at w x h (0 x 0: it could not be shown).
   sizeKnown(i, w, h) {
@@ -138,6 +166,7 @@ export class Grid {
       this.place(t, i);
       frag.appendChild(t);
     }
+    this.drawHeads(a, b, frag);
     if (frag.childNodes.length) this.host.appendChild(frag);
     // The active item is the grid's one tab stop; make sure it exists.
     if (this.items.length && !this.tiles.has(this.active)) this.active = Math.min(Math.max(this.active, a), b);
@@ -155,6 +184,35 @@ export class Grid {
       t.style.width = t.style.height = "";
       t.classList.remove("pending");
     }
+  }
+  // The headings of the groups that start among items a..b, in frag; the others go.
+  drawHeads(a, b, frag) {
+    const groups = this.groups;
+    if (!groups) return;
+    let lo = 0, hi = groups.length;
+    while (lo < hi) { const mid = (lo + hi) >> 1; if (groups[mid].start < a) lo = mid + 1; else hi = mid; }
+    let last = lo - 1;
+    while (last + 1 < groups.length && groups[last + 1].start <= b) last++;
+    for (const [g, h] of this.heads) {
+      if (g < lo || g > last) { h.remove(); this.headPool.push(h); this.heads.delete(g); }
+    }
+    for (let g = lo; g <= last; g++) {
+      if (this.heads.has(g)) continue;
+      const h = this.headPool.pop() || this.o.head.make();
+      this.heads.set(g, h);
+      this.o.head.fill(h, groups[g], g);
+      this.placeHead(h, g);
+      frag.appendChild(h);
+    }
+  }
+  placeHead(h, g) {
+    h.style.transform = "translate(0," + this.groupTop(g) + "px)";
+  }
+  // The top of group g's heading within the grid.
+  groupTop(g) { return this.offset(this.groups[g].start).y - this.headH; }
+  dropHeads() {
+    for (const [, h] of this.heads) { h.remove(); this.headPool.push(h); }
+    this.heads.clear();
   }
   recycle(t) {
     this.o.clear(t);
@@ -203,13 +261,14 @@ export class Grid {
   // Where key moves from item i, as gridKeyTarget and rowKeyTarget say; col: the column (or the
   // place in its row) that a move out of the grid keeps.
   keyTarget(key, i) {
-    if (!this.rows) {
+    const lay = this.lay();
+    if (!lay) {
       return { to: gridKeyTarget(key, i, this.items.length, this.cols, rowsPerPage(window.innerHeight, this)), col: i % this.cols };
     }
-    const r = this.rows.rowOf(i), rows = this.rows.rows;
+    const r = lay.rowOf(i), rows = lay.rows;
     const rowH = rows.length ? this.height / rows.length : 1;
     const page = Math.max(1, Math.floor((window.innerHeight - 140) / rowH));
-    return { to: rowKeyTarget(key, i, this.items.length, rows, r, (k) => this.rows.box(k), page), col: i - rows[r].start };
+    return { to: rowKeyTarget(key, i, this.items.length, rows, r, (k) => lay.box(k), page), col: i - rows[r].start };
   }
   onKey(e) {
     if (e.altKey || e.ctrlKey || e.metaKey) return;
@@ -233,8 +292,9 @@ export class Grid {
   }
   firstVisible() {
     const top = this.host.getBoundingClientRect().top, covered = this.o.covered();
-    if (!this.rows) return firstVisibleIndex(this.items.length, this, top, covered);
-    const rows = this.rows.rows;
+    const lay = this.lay();
+    if (!lay) return firstVisibleIndex(this.items.length, this, top, covered);
+    const rows = lay.rows;
     if (!rows.length) return -1;
     let r = rowAt(rows, covered - top);
     if (rows[r].y < covered - top && r < rows.length - 1) r++;
@@ -242,12 +302,14 @@ export class Grid {
   }
   // Index of item in column col of the first or last row, for moving between grids.
   firstRow(col) {
-    if (this.rows && this.rows.rows.length) return Math.min(col, this.rows.rows[0].end - 1);
+    const lay = this.lay();
+    if (lay && lay.rows.length) return Math.min(col, lay.rows[0].end - 1);
     return Math.min(col, this.items.length - 1);
   }
   lastRow(col) {
-    if (this.rows && this.rows.rows.length) {
-      const last = this.rows.rows[this.rows.rows.length - 1];
+    const lay = this.lay();
+    if (lay && lay.rows.length) {
+      const last = lay.rows[lay.rows.length - 1];
       return Math.min(last.end - 1, last.start + col);
     }
     return lastRowIndex(col, this.items.length, this.cols);

@@ -3,6 +3,7 @@
 // sizes learned kept for the rest of the visit.
 
 import { breakRows, itemBox, likelyRatio, placeRows, rowSpan } from "../logic/justified-rows.js";
+import { breakGrouped } from "../logic/grouped-grid.js";
 
 // Sizes learned during the visit, by full path, so that coming back lays a folder out at once.
 const sizesSeen = new Map();
@@ -17,6 +18,18 @@ export class RowsLayout {
     this.shownAt = new Uint8Array(0); this.seen = new Float64Array(0);
     this.rows = []; this.height = 0; this.pending = new Map(); this.inView = [0, -1];
     this.width = 0; this.gap = 10; this.target = 200;
+    this.starts = null; this.headH = 0;
+  }
+  // Groups under headings (their first items, in order, and a heading's height), or null: a
+  // group starts a row of its own, below its heading.
+  setGroups(starts, headH) { this.starts = starts; this.headH = headH; }
+  breakSpan(from, to, backward) {
+    const one = (a, b, back) => breakRows(this.ratios, a, b, this.width, this.gap, this.target, back);
+    return this.starts ? breakGrouped(one, this.starts, from, to, backward) : one(from, to, backward);
+  }
+  place(rows) {
+    const starts = this.starts && new Set(this.starts);
+    return placeRows(rows, this.gap, 0, starts && ((r) => (starts.has(r.start) ? this.headH : 0)));
   }
   // A new list of pictures: the sizes known from earlier, a likely shape for the others.
   reset(items) {
@@ -39,7 +52,7 @@ export class RowsLayout {
     this.width = width; this.gap = gap; this.target = target;
     for (const [i, r] of this.pending) { this.ratios[i] = r; this.known[i] = 1; }
     this.pending.clear();
-    this.rows = placeRows(breakRows(this.ratios, 0, this.ratios.length, width, gap, target), gap);
+    this.rows = this.place(this.breakSpan(0, this.ratios.length));
     this.height = this.heightOf(this.rows);
   }
   heightOf(rows) { return rows.length ? rows[rows.length - 1].y + rows[rows.length - 1].h : 0; }
@@ -103,13 +116,13 @@ export class RowsLayout {
       } else if (above || below) {
         const locked = this.rows.slice(la, lb + 1);
         const up = above
-          ? breakRows(this.ratios, 0, locked[0].start, this.width, this.gap, this.target, true)
+          ? this.breakSpan(0, locked[0].start, true)
           : this.rows.slice(0, la);
         const down = below
-          ? breakRows(this.ratios, locked[locked.length - 1].end, this.ratios.length, this.width, this.gap, this.target)
+          ? this.breakSpan(locked[locked.length - 1].end, this.ratios.length)
           : this.rows.slice(lb + 1);
         const oldY = locked[0].y;
-        this.rows = placeRows(up.concat(locked, down), this.gap);
+        this.rows = this.place(up.concat(locked, down));
         moved = this.rows[up.length].y - oldY;
         this.height = this.heightOf(this.rows);
         changed = true;

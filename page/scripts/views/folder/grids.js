@@ -1,17 +1,20 @@
-// The folder's two grids: its subfolders as cards with a preview, and its pictures as tiles;
-// and the folder as the viewer's source of pictures.
+// The folder's two grids: its subfolders as cards with a cover and a count, and its pictures as
+// tiles, under a heading for each day or month when they are in the order of their dates; and
+// the folder as the viewer's source of pictures.
 
 import { state } from "./state.js";
 import { $ } from "../../core/dom.js";
 import { setting } from "../../model/settings.js";
 import { favouriteFor } from "../../model/favourites.js";
-import { hashFor } from "../../logic/routes.js";
+import { hashFor, keyOf } from "../../logic/routes.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { previewShown } from "../../logic/listing.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded, countPicturesBy } from "../../parts/kept.js";
 import { makeFolderCard, leadToFolder, makePictureTile, watchOwnSizes, sizedAndQuiet, addStar } from "../../parts/tiles.js";
+import { addCoverParts, fillCover, followCovers } from "../../parts/folder-covers.js";
+import { makeGroupHeading, fillTimeHeading } from "../../parts/timeline.js";
 import { followTileOptions } from "../../parts/tile-options.js";
 import { barHeight } from "../../parts/bar.js";
 import { openViewer } from "../../viewer/index.js";
@@ -19,8 +22,12 @@ import { openViewer } from "../../viewer/index.js";
 const mainEl = $("main");
 
 export const folderGrid = new Grid($("folders"), {
-  min: 210, minPhone: 150, ratio: 0.68, extra: 44, extraPhone: 58,
-  make: makeFolderCard,
+  min: 210, minPhone: 150, ratio: 0.68, extra: 62, extraPhone: 70,
+  make() {
+    const a = makeFolderCard();
+    addCoverParts(a);
+    return a;
+  },
   fill(a, item, i, y) {
     a.title = item.name;
     a._label.textContent = item.name;
@@ -35,6 +42,7 @@ export const folderGrid = new Grid($("folders"), {
       a._img.alt = "";
     }
     sizedAndQuiet(a, item);
+    fillCover(a, state.segs.concat(item.name), preview, y);
   },
   clear(a) { a._img = keepLoaded(a._img); },
   below(col) { return focusGrid(picGrid, picGrid.firstRow(col)); },
@@ -62,7 +70,9 @@ export const picGrid = new Grid($("pics"), {
   clear(a) { a._img = keepLoaded(a._img); },
   above(col) { return focusGrid(folderGrid, folderGrid.lastRow(col)); },
   covered: barHeight,
+  head: { make: () => makeGroupHeading(), fill: fillTimeHeading, height: 44, heightPhone: 40 },
 });
+followCovers(folderGrid);
 watchOwnSizes(folderGrid);
 watchOwnSizes(picGrid);
 followTileOptions(picGrid, { rows: true });
@@ -94,6 +104,20 @@ function onTileClick(e) {
   const i = +e.currentTarget.dataset.index;
   picGrid.setActive(i);
   openViewer(folderSource, i, true);
+}
+
+// How far the card of the folder at key is from the view, for which card's cover comes first:
+// 0 in view, Infinity for one not in the grid.
+let cardAt = new Map(), cardsOf = null;
+export function cardDistance(key) {
+  if (cardsOf !== state.shownFolders) {
+    cardsOf = state.shownFolders;
+    cardAt = new Map(cardsOf.map((f, i) => [keyOf(state.segs.concat(f.name)), i]));
+  }
+  const i = cardAt.get(key);
+  if (i === undefined) return Infinity;
+  const box = folderGrid.offset(i), y = folderGrid.top() + box.y - window.scrollY;
+  return Math.max(0, y - window.innerHeight, -(y + box.h));
 }
 
 export function focusFirstItem() {

@@ -28,12 +28,12 @@ export const foundOrder = () => resultOrder(setting("found-order"), setting("nat
 
 // What the crawl reads becomes hits: each folder's hits are taken away when it shows again or
 // is gone, and what changed is counted while held listings are read again.
-// Changes count only once the held listings are shown: the visitor's run is set after that.
-// changed() follows each step.
+// Changes count only once the held listings are shown: the visitor's run is set after that; and
+// not in a folder that was there but never read. changed() follows each step.
 export function hitsVisitor(changed) {
   return {
     run: null,
-    folder(job, listing) {
+    folder(job, listing, unread) {
       const key = keyOf(job.segs), run = this.run;
       const before = takeHits(key);
       const where = job.segs, rel = job.segs.slice(found.segs.length);
@@ -44,7 +44,7 @@ export function hitsVisitor(changed) {
       let n = 0;
       const count = (id) => {
         n++;
-        if (!run || !run.recheck) return;
+        if (!run || !run.recheck || unread) return;
         if (before && before.has(id)) before.delete(id); else found.changes.added++;
       };
       if (found.mode === "find") {

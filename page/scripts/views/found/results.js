@@ -1,6 +1,7 @@
 // What a crawl found, on screen: its progress and notes, a grid of the folders found and one of
-// the pictures, each with the folder it is in, and the viewer over the pictures kept in step
-// with the address.
+// the pictures, each with the folder it is in (by folder, under a heading for each folder; by
+// date, for each day or month, with the date scrubber), and the viewer over the pictures kept
+// in step with the address.
 
 import { found, foundHash, flushFound } from "./hits.js";
 import { $, el, nameEl, appendNames } from "../../core/dom.js";
@@ -9,6 +10,9 @@ import { nf, plural } from "../../logic/counts.js";
 import { SEARCH } from "../../logic/crawl-bounds.js";
 import { hashFor } from "../../logic/routes.js";
 import { matchText } from "../../logic/name-order.js";
+import { hitWhen } from "../../logic/result-order.js";
+import { isDateOrder, timeRuns, timelineUnit, groupRuns } from "../../logic/timeline.js";
+import { setting } from "../../model/settings.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { previewShown } from "../../logic/listing.js";
 import { setting } from "../../model/settings.js";
@@ -20,6 +24,8 @@ import { followTileOptions } from "../../parts/tile-options.js";
 import { barHeight } from "../../parts/bar.js";
 import { setCounts, titleEl } from "../../parts/heading.js";
 import { filterText } from "../../parts/filter-box.js";
+import { makeGroupHeading, fillTimeHeading, fillFolderHeading } from "../../parts/timeline.js";
+import { showScrubber, hideScrubber } from "../../parts/date-scrubber.js";
 import { isViewerOpen, viewerItem, viewerListGrew, openViewer, closeViewer } from "../../viewer/index.js";
 
 const mainEl = $("main");
@@ -113,6 +119,8 @@ function renderFound(run) {
       (beneath ? " here and in " + plural(beneath, "folder", "folders") + " beneath" : "") +
       (f ? " · " + plural(found.shown.length, "match", "matches") : ""));
   }
+  const groups = pictureGroups();
+  foundPicGrid.setGroups(groups);
   for (const [grid, list, sec, title, label] of [
     [foundFolderGrid, found.folders, "found-folders-sec", "found-folders-title", "Folders"],
     [foundPicGrid, found.shown, "found-pics-sec", "found-pics-title", "Pictures"]]) {
@@ -121,11 +129,24 @@ function renderFound(run) {
     if (moved || grid.items !== list) grid.setItems(list, grid.items === list);
     else grid.showGrowing(list);
   }
+  if (groups && isDateOrder(setting("found-order"))) showScrubber(foundPicGrid, groups); else hideScrubber();
   syncFoundViewer();
+}
+
+// The pictures' groups as the order has them: a heading for each folder, or for each day or
+// month; none by name.
+function pictureGroups() {
+  const order = setting("found-order"), list = found.shown;
+  if (order === "folder") return groupRuns(list, (x) => x.key);
+  if (!isDateOrder(order)) return null;
+  for (const x of list) hitWhen(x);
+  return timeRuns(list, timelineUnit(found.images.length));
 }
 
 // No results on screen: a crawl begins or ends.
 export function clearResults() {
+  hideScrubber();
+  foundPicGrid.setGroups(null);
   foundFolderGrid.setItems([]);
   foundPicGrid.setItems([]);
   $("found-folders-sec").hidden = $("found-pics-sec").hidden = true;
@@ -224,6 +245,14 @@ const foundPicGrid = new Grid($("found-pics"), {
   clear(d) { d._img = keepLoaded(d._img); },
   above(col) { return focusGrid(foundFolderGrid, foundFolderGrid.lastRow(col)); },
   covered: barHeight,
+  head: {
+    make: () => makeGroupHeading({ inList: true, link: true }),
+    fill(h, group) {
+      if (setting("found-order") === "folder") fillFolderHeading(h, group, found.shown[group.start].where);
+      else fillTimeHeading(h, group);
+    },
+    height: 44, heightPhone: 40,
+  },
 });
 followTileOptions(foundPicGrid);
 // The folder link of the hit that is the grid's tab stop is the next one: Tab reaches it.

@@ -15,7 +15,6 @@ import { isDateOrder, timeRuns, timelineUnit, groupRuns } from "../../logic/time
 import { setting } from "../../model/settings.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { previewShown } from "../../logic/listing.js";
-import { setting } from "../../model/settings.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded } from "../../parts/kept.js";

@@ -71,7 +71,8 @@ export async function waitForFreePort() {
 // The network as some systems have it, made in this process's network namespace and undone
 // after `body`: "noIpv6", a system without IPv6 (the gallery then listens on 127.0.0.1 to
 // 127.0.0.8 alone); "ipv4Refused", one where connections to 127.0.0.1 on the gallery's port are
-// refused (a firewall, say), though the gallery listens there. Only where the namespace is this
+// refused (a firewall, say), though the gallery listens there; "onlyIpv6", one where every
+// 127.0.0.x refuses it, so that [::1] alone answers. Only where the namespace is this
 // process's own (tests/in_own_network.sh, as root): the machine's own network is never changed.
 export const canChangeNetwork = process.env.GALLERY_OWN_NETWORK === "1" && process.getuid?.() === 0;
 const NETWORKS = {
@@ -79,6 +80,10 @@ const NETWORKS = {
   // A rule ahead of the local table's, which normally comes first.
   ipv4Refused: [
     `ip rule add pref 10 to 127.0.0.1 ipproto tcp dport ${PORT} prohibit && ip rule add pref 100 lookup local && ip rule del pref 0`,
+    "ip rule add pref 0 lookup local && ip rule del pref 100 && ip rule del pref 10",
+  ],
+  onlyIpv6: [
+    `ip rule add pref 10 to 127.0.0.0/8 ipproto tcp dport ${PORT} prohibit && ip rule add pref 100 lookup local && ip rule del pref 0`,
     "ip rule add pref 0 lookup local && ip rule del pref 100 && ip rule del pref 10",
   ],
 };

@@ -109,19 +109,21 @@ test("Include subfolders is there only where there are folders beneath", async (
 });
 
 test("a search after Include subfolders shows what it found, got to by the buttons or by the address", async () => {
-  // The search draws its first frame before its hits come, as it does on a large tree.
+  // The search draws its first frame before its hits come, as it does on a large tree: the
+  // gallery's replies are held while it starts, in a folder whose listing the page holds not.
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await canHoldReplies(context);
   const page = await context.newPage();
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(String(e)));
   const g = { context, page };
-  // A search of a folder not read before, after every picture beneath Solo: one hit after one.
-  const searchFor = async (start) => {
+  // A search after every picture beneath Solo: one hit after one. `status`: what the search
+  // says while the replies are held (its listings held from before show at once).
+  const searchFor = async (start, status) => {
     await holdReplies(page);
     await start();
-    await page.waitForFunction(() => document.getElementById("main").dataset.mode === "find" &&
-      /^Searching… /.test(document.getElementById("found-status").textContent));
+    await page.waitForFunction((re) => document.getElementById("main").dataset.mode === "find" &&
+      new RegExp(re).test(document.getElementById("found-status").textContent), status);
     await releaseReplies(page);
     await done(page);
     return page.evaluate(() => ({
@@ -134,23 +136,27 @@ test("a search after Include subfolders shows what it found, got to by the butto
   await page.click("#subfolders-btn");
   await done(page);
   assert.deepEqual(await hits(page), ["Solo / Deep/outside.png"]);
+  // By the address, into a folder never read.
+  const byAddress = await searchFor(() => page.evaluate(() => { location.hash = "#/Flat?find=one"; }), "^Searching… ");
+  assert.deepEqual(byAddress.hits, ["one.png"]);
+  assert.ok(byAddress.height > 0, "the grid has room for its hit");
+  // By the buttons, from a folder the Desktop's cards have read already.
+  await page.evaluate(() => { location.hash = "#/Solo?subfolders=1"; });
+  await page.waitForFunction(() => document.getElementById("main").dataset.mode === "all" && document.getElementById("main").dataset.search === "done");
   await page.click("#crumbs a[title='Desktop']");
   await shown(page, "");
   await page.click("#folders .card[title='Pair']");
   await shown(page, "Pair");
-  const byButtons = await searchFor(async () => { await page.fill("#filter", "p1"); await page.press("#filter", "Enter"); });
+  const byButtons = await searchFor(async () => { await page.fill("#filter", "p1"); await page.press("#filter", "Enter"); },
+    "^(Searching|Checking for changes)… ");
   assert.deepEqual(byButtons.hits, ["p1.png"]);
   assert.ok(byButtons.height > 0, "the grid has room for its hit");
-  await page.evaluate(() => { location.hash = "#/Solo?subfolders=1"; });
-  await page.waitForFunction(() => document.getElementById("main").dataset.mode === "all" && document.getElementById("main").dataset.search === "done");
-  const byAddress = await searchFor(() => page.evaluate(() => { location.hash = "#/Flat?find=one"; }));
-  assert.deepEqual(byAddress.hits, ["one.png"]);
-  assert.ok(byAddress.height > 0, "the grid has room for its hit");
   await closeGallery(g);
 });
 
 test("the search leaves hidden files and folders out as Include subfolders does, until they are shown", async () => {
-  const g = await openGallery(session.browser, "#/Trips");
+  // Tall enough for every hit, each folder's under its heading.
+  const g = await openGallery(session.browser, "#/Trips", { viewport: { width: 1280, height: 2400 } });
   const { page } = g;
   await shown(page, "Trips");
   const search = async (text) => {

@@ -19,6 +19,8 @@ import { Grid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { keepLoaded, showPicture } from "../../parts/kept.js";
 import { addStar, makePictureTile } from "../../parts/tiles.js";
+import { markSelectable } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 import { setBusy, setCounts, showHeading, titleEl } from "../../parts/heading.js";
 import { showControls } from "../../parts/bar-controls.js";
 import { setFilterText } from "../../parts/filter-box.js";
@@ -44,6 +46,13 @@ export const favouritesView = {
   up: () => goTo("#/"),
   focusFirst,
   filter: { typed() {}, cleared() {}, flush() {}, focusFirst },
+  // Every favourite shown can be picked, each named by its path below the Desktop.
+  selection: {
+    items: () => favView.items,
+    idOf: (item) => item.rel,
+    grids: () => favView.groups.map((g) => g.grid),
+    get source() { return favouritesSource; },
+  },
 };
 
 // The first favourite's tile, or the heading where there is none.
@@ -155,6 +164,8 @@ function favTileOptions(g) {
       a._shown = false;
       showFavouriteTile(a, item, y);
       addStar(a, favouriteFor(item, item.segs));
+      showTurn(a, item.fullpath);
+      markSelectable(a, item);
     },
     clear(a) { a._img = keepLoaded(a._img); },
     below(col) { const n = at(1); if (!n) return false; n.grid.focusItem(n.grid.firstRow(col)); return true; },

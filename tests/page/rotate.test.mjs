@@ -1,7 +1,7 @@
 // Turning a picture in the viewer by quarter turns: shown turned in the viewer, on its tile, in
 // rows, in the viewer's strip, side by side, in a search's results, among the favourites and as
-// a folder's preview; kept in this browser by full path over a reload and in other tabs; the
-// file itself untouched; and on a touch screen.
+// a folder's preview; kept in this browser by full path over a reload and in other tabs, and in
+// the favourites' file; the file itself untouched; and on a touch screen.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import crypto from "node:crypto";
@@ -179,6 +179,74 @@ test("in rows a turned picture takes its turned shape, and every picture the row
   assert.deepEqual(first, ["IMG_1001.png", "IMG_1002.png", "IMG_1003.png", "IMG_1004.png"]);
   const shape = await page.$eval('#pics .tile[title="IMG_1004.png"]', (t) => { const r = t.getBoundingClientRect(); return r.width / r.height; });
   assert.ok(Math.abs(shape - 2 / 3) < 0.02, `turned: ${shape}`);
+  await closeGallery({ context, page });
+});
+
+// What the page downloads: the file behind the link it clicks, read in the page.
+async function exported(page, click) {
+  await page.evaluate(() => {
+    window.__exported = new Promise((resolve) => document.addEventListener("click", (e) => {
+      const a = e.target.closest && e.target.closest("a[download]");
+      if (a) fetch(a.href).then((r) => r.text()).then((text) => resolve({ name: a.download, text }));
+    }, true));
+  });
+  await click();
+  return page.evaluate(() => window.__exported);
+}
+const importFile = (page, name, text) => page.evaluate(([n, t]) => {
+  const input = document.getElementById("favs-file"), dt = new DataTransfer();
+  dt.items.add(new File([t], n, { type: "application/json" }));
+  input.files = dt.files;
+  input.dispatchEvent(new Event("change", { bubbles: true }));
+}, [name, text]);
+const favsSaid = (page, re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById("favs-said").textContent), re.source);
+
+test("the turns go with the favourites in their file: exported, imported into an empty browser, added or replaced", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Shots?view=wide.png");
+  await settled(page, "wide.png");
+  await page.keyboard.press("r");
+  await page.keyboard.press("f");
+  await page.keyboard.press("ArrowRight");
+  await settled(page, "other.png");
+  await page.keyboard.press("Shift+R");
+  await page.keyboard.press("Escape");
+  await page.evaluate(() => { location.hash = "#/?favourites"; });
+  await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
+  const file = await exported(page, () => page.click("#favs-export"));
+  const doc = JSON.parse(file.text);
+  assert.deepEqual(doc.favourites.map((f) => f.name), ["wide.png"]);
+  assert.deepEqual(doc.rotations.map((r) => [path.basename(r.path), r.turn]).sort(), [["other.png", 3], ["wide.png", 1]],
+    "every turn kept, a favourite's or not");
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
+  assert.deepEqual(await kept(page), {});
+  await importFile(page, file.name, file.text);
+  await favsSaid(page, /^Imported 1 new favourite/);
+  assert.deepEqual(await kept(page), { "other.png": 3, "wide.png": 1 });
+  await page.waitForFunction(() => document.querySelector('#favs-groups .tile[title="wide.png"]')?.dataset.turn === "1");
+  // Another file: its turns for pictures not turned here are added; Replace takes its own alone.
+  const third = path.join(desktop(), "Shots", "third.png");
+  const theirs = JSON.stringify({ ...doc, favourites: [{ path: third, folder: ["Shots"], name: "third.png", added: 1 }],
+    rotations: [{ path: wide(), turn: 2 }, { path: third, turn: 1 }, { path: third, turn: 7 }] });
+  await importFile(page, "more.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.click("#favs-add");
+  await favsSaid(page, /^Imported 1 new favourite from “more\.json”/);
+  assert.deepEqual(await kept(page), { "other.png": 3, "wide.png": 1, "third.png": 1 }, "added: those turned here stay as they are");
+  await importFile(page, "more.json", theirs);
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.click("#favs-replace");
+  await favsSaid(page, /^Favourites replaced/);
+  assert.deepEqual(await kept(page), { "wide.png": 2, "third.png": 1 });
+  // A file from before turns were kept changes none.
+  const { rotations, ...old } = doc;
+  assert.ok(rotations);
+  await importFile(page, "old.json", JSON.stringify(old));
+  await page.waitForFunction(() => document.getElementById("favs-dlg").open);
+  await page.click("#favs-add");
+  await favsSaid(page, /^Imported 1 new favourite from “old\.json”/);
+  assert.deepEqual(await kept(page), { "wide.png": 2, "third.png": 1 });
   await closeGallery({ context, page });
 });
 

@@ -3,7 +3,7 @@
 
 import { makeEmitter } from "../core/emitter.js";
 import { showNote } from "../core/notes.js";
-import { normalTurn, readRotations, rotationsText } from "../logic/rotation.js";
+import { mergeRotations, normalTurn, readRotations, rotationsText } from "../logic/rotation.js";
 
 const ROT_KEY = "gallery.rotations";
 let turns = new Map(); // full path -> quarter turns clockwise, 1 to 3
@@ -24,7 +24,7 @@ function save() {
 }
 
 export const turnOf = (path) => turns.get(path) || 0;
-const rotationList = () => [...turns].map(([path, turn]) => ({ path, turn }));
+export const rotationList = () => [...turns].map(([path, turn]) => ({ path, turn }));
 
 // Turns the picture at path by `by` quarter turns clockwise (-1: anticlockwise); returns its turn.
 export function turnPicture(path, by) {
@@ -34,6 +34,14 @@ export function turnPicture(path, by) {
   save();
   rotationsChanged.emit(path);
   return t;
+}
+
+// The turns of an imported file, added to those kept ("add") or in their place ("replace").
+export function importRotations(theirs, how) {
+  const list = mergeRotations(rotationList(), theirs, how);
+  turns = new Map(list.map((r) => [r.path, r.turn]));
+  save();
+  rotationsChanged.emit(null);
 }
 
 window.addEventListener("storage", (e) => {

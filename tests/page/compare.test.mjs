@@ -190,6 +190,34 @@ test("the keys: a number picks a pane, the arrows step it through its folder, f 
   await closeGallery({ context, page });
 });
 
+test("over a search's results, every picture beneath a folder and the favourites, pictures of several folders", async () => {
+  const { context, page } = await openGallery(session.browser, "#/Burst");
+  await shown(page, "Burst");
+  await page.focus('#pics .tile[title="b2.png"]');
+  await page.keyboard.press("f");
+  const cases = [
+    // the view's address, the pictures named below its folder, the view beneath
+    ["#/?find=png", ["Burst/b1.png", "Other/small.png"], "search"],
+    ["#/?subfolders=1", ["Other/tall.png", "Burst/b6.png", "Burst/b5.png"], "search"],
+    ["#/?favourites", ["Burst/b2.png", "Other/small.png"], "favourites"],
+  ];
+  for (const [hash, ids, state] of cases) {
+    await page.evaluate(([h, list]) => { location.hash = h + "&compare=" + list.map(encodeURIComponent).join(","); }, [hash, ids]);
+    await opened(page, ids.length);
+    assert.deepEqual(await names(page), ids.map((id) => id.split("/").pop()), hash);
+    assert.deepEqual(await page.$$eval("#c-panes .c-pane", (ps) => ps.map((p) => p.dataset.status)), ids.map(() => "ok"), hash);
+    assert.equal(await page.evaluate(() => document.getElementById("main").dataset.state), state);
+    // A pane steps through its own picture's folder.
+    await page.keyboard.press("ArrowRight");
+    await page.waitForFunction((first) => document.querySelector("#c-panes .c-name").textContent !== first, ids[0].split("/").pop());
+    assert.equal((await compared(page))[0].split("/")[0], ids[0].split("/")[0], "the same folder");
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.getElementById("compare").open);
+    assert.equal(await compared(page), null);
+  }
+  await closeGallery({ context, page });
+});
+
 test("a picture the address names that its folder no longer lists, and one that can't be shown, say so", async () => {
   const { context, page } = await openGallery(session.browser, "#/Burst?compare=b1.png,gone.png,broken.png,..%2FOther%2Fsmall.png");
   await opened(page, 3);

@@ -70,6 +70,10 @@ benchmark rows 'build/gallery' '^# rows:' \
 # The viewer on camera photos: opening one from its tile, and Next, against thumbnails.
 benchmark lightbox_step 'build/gallery' 'open shown|^ratio ' \
   isolated timeout 600 node bench/page/lightbox_step.mjs
+# Four camera photos side by side, zoomed and panned together: the longest main-thread task,
+# against the same gestures on one photo in the viewer.
+benchmark compare_zoom 'build/gallery' '^# compare:|^\| (one photo|four side)' \
+  isolated timeout 900 node bench/page/compare_zoom.mjs
 # The search across 2,041 folders, both loopback addresses answering and one, and a refined
 # search from the listings held, against a bare page walking the same tree over one address;
 # in Chromium and in Firefox.

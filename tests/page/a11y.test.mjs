@@ -130,6 +130,24 @@ const STATES = [
       await page.click("nav.crumbs button");
       await page.waitForSelector("#crumb-menu:popover-open");
     } },
+  { name: "select mode, two pictures picked", hash: "#/Holiday?select=IMG_1.jpg,IMG_2.png", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.waitForSelector("#sel-bar:not([hidden])");
+    await page.waitForFunction(() => document.querySelectorAll('#pics [aria-selected="true"]').length === 2);
+  } },
+  { name: "select mode in rows", hash: "#/Holiday?select=IMG_1.jpg", ready: async (page) => {
+    await page.evaluate(() => localStorage.setItem("gallery.tiles", "rows"));
+    await page.reload();
+    await folderState("ready")(page);
+    await page.waitForFunction(() => document.querySelectorAll('#pics [aria-selected="true"]').length === 1);
+  } },
+  { name: "search results in select mode", hash: "#/?find=IMG&select=Holiday%2FIMG_1.jpg", ready: async (page) => {
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+    await page.waitForFunction(() => document.querySelectorAll('#found-pics [aria-selected="true"]').length === 1);
+  } },
+  { name: "compare, one picture that can't be shown", hash: "#/Holiday?compare=IMG_1.jpg,IMG_2.png,broken.png", ready: (page) =>
+    page.waitForFunction(() => document.querySelectorAll("#c-panes img.ok").length === 2 &&
+      document.querySelector('#c-panes [data-status="bad"]')) },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 

@@ -7,6 +7,7 @@ import { firstVisibleIndex, gridKeyTarget, gridLayout, lastRowIndex, revealScrol
 import { rowAt, rowKeyTarget } from "../logic/justified-rows.js";
 import { groupedColumns } from "../logic/grouped-grid.js";
 import { RowsLayout } from "./rows-layout.js";
+import { loader } from "./loader.js";
 
 // opts: min and minPhone (the least tile width, on phones), ratio and extra (tile height:
 // ratio times the width plus extra; extraPhone on phones, where it differs), make() a new
@@ -134,6 +135,8 @@ export class Grid {
     if (moved) window.scrollTo(0, window.scrollY + moved);
     for (const [i, t] of this.tiles) this.place(t, i);
     for (const [g, h] of this.heads) this.placeHead(h, g);
+    // Tiles the rows moved into view may hold pictures waiting to load: the loader looks again.
+    loader.schedule();
   }
   // Item i's picture has loaded at w x h (0 x 0: it could not be shown).
   sizeKnown(i, w, h) {

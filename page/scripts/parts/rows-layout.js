@@ -4,9 +4,12 @@
 
 import { breakRows, itemBox, likelyRatio, placeRows, rowSpan } from "../logic/justified-rows.js";
 import { breakGrouped } from "../logic/grouped-grid.js";
+import { turnOf } from "../model/rotations.js";
 
-// Sizes learned during the visit, by full path, so that coming back lays a folder out at once.
+// Sizes learned during the visit, by full path, so that coming back lays a folder out at once:
+// each picture's own width over height, which a quarter turn shown inverts.
 const sizesSeen = new Map();
+const shownRatio = (path, own) => (turnOf(path) % 2 ? 1 / own : own);
 // A row whose pictures' sizes are not all known shows once they are, or after this long in view
 // with the sizes it has (a picture that never finishes loading); until then it is laid out but
 // not drawn, so that it may move.
@@ -41,8 +44,10 @@ export class RowsLayout {
     this.inView = [0, -1];
     const knownRatios = [];
     for (let i = 0; i < n; i++) {
-      const r = sizesSeen.get(items[i].fullpath);
-      if (r) { this.ratios[i] = r; this.known[i] = 1; knownRatios.push(r); }
+      const own = sizesSeen.get(items[i].fullpath);
+      if (!own) continue;
+      const r = shownRatio(items[i].fullpath, own);
+      this.ratios[i] = r; this.known[i] = 1; knownRatios.push(r);
     }
     this.guess = likelyRatio(knownRatios);
     for (let i = 0; i < n; i++) if (!this.known[i]) this.ratios[i] = this.guess;
@@ -59,8 +64,9 @@ export class RowsLayout {
   // Picture i's size is known (0 for one that cannot be shown: it keeps its likely shape).
   learn(i, w, h) {
     if (i >= this.items.length || this.known[i] || this.pending.has(i)) return false;
-    const r = w > 0 && h > 0 ? w / h : this.guess;
-    if (w > 0 && h > 0) sizesSeen.set(this.items[i].fullpath, r);
+    const path = this.items[i].fullpath;
+    if (w > 0 && h > 0) sizesSeen.set(path, w / h);
+    const r = w > 0 && h > 0 ? shownRatio(path, w / h) : this.guess;
     this.pending.set(i, r);
     return true;
   }

@@ -9,6 +9,7 @@ import { nf } from "../logic/counts.js";
 import { fileUrl } from "../logic/file-urls.js";
 import { stripIndices } from "../logic/strip-window.js";
 import { showPictureTitle } from "../parts/heading.js";
+import { showTurn } from "../parts/turns.js";
 
 const vPanel = $("v-panel"), vStrip = $("v-strip");
 V.info = setting("info");
@@ -63,6 +64,7 @@ function renderStrip() {
       im.onerror = () => b.classList.add("bad");
       im.dataset.src = fileUrl(V.list[j].fullpath);
       b.appendChild(im);
+      showTurn(b, V.list[j].fullpath);
       b.addEventListener("click", () => show(b._i, "replace"));
     }
     b.setAttribute("aria-current", String(j === V.index));

@@ -177,6 +177,21 @@ export async function touchscreen(context, page) {
   };
 }
 
+// Two fingers on the touch screen, for a pinch: start([x, y], [x, y]), move(...), end().
+export async function twoFingers(context, page) {
+  if (inFirefox) {
+    let a, b;
+    return {
+      async start(p, q) { a = await page.raw.touchscreen.touchStart(...p); b = await page.raw.touchscreen.touchStart(...q); },
+      async move(p, q) { await a.move(...p); await b.move(...q); },
+      async end() { await a.end(); await b.end(); },
+    };
+  }
+  const client = await context.newCDPSession(page);
+  const touch = (type, points) => client.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  return { start: (p, q) => touch("touchStart", [p, q]), move: (p, q) => touch("touchMove", [p, q]), end: () => touch("touchEnd", []) };
+}
+
 // Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.
 export function writePicture(file, kind, w, h, hue) {
   fs.mkdirSync(path.dirname(file), { recursive: true });

@@ -1,6 +1,6 @@
 // The favourites view, #/?favourites: the favourites by folder, each folder's listing asked for
 // so that a picture gone from it shows as gone; the viewer over them; export to a file and
-// import from one. A favourite's path may come from an imported file: its picture is shown only
+// import from one, the pictures' turns with them. A favourite's path may come from an imported file: its picture is shown only
 // once its folder's listing holds it, so the page loads no file the service does not list.
 
 import { $, el, icon, appendNames } from "../../core/dom.js";
@@ -13,12 +13,16 @@ import { readListing } from "../../logic/listing.js";
 import { favouritesHashFor, hashFor, isFavouritesHash } from "../../logic/routes.js";
 import { FAVOURITES, favouriteRel, favouritesText, goneFavourites, groupFavourites, mergeFavourites, parseFavouritesFile } from "../../logic/favourites.js";
 import { nameOrder } from "../../logic/name-order.js";
+import { rotationsOfFile, withRotations } from "../../logic/rotation.js";
+import { importRotations, rotationList } from "../../model/rotations.js";
 import { nf, plural } from "../../logic/counts.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { Grid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { keepLoaded, showPicture } from "../../parts/kept.js";
 import { addStar, makePictureTile } from "../../parts/tiles.js";
+import { markSelectable } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 import { setBusy, setCounts, showHeading, titleEl } from "../../parts/heading.js";
 import { showControls } from "../../parts/bar-controls.js";
 import { setFilterText } from "../../parts/filter-box.js";
@@ -44,6 +48,13 @@ export const favouritesView = {
   up: () => goTo("#/"),
   focusFirst,
   filter: { typed() {}, cleared() {}, flush() {}, focusFirst },
+  // Every favourite shown can be picked, each named by its path below the Desktop.
+  selection: {
+    items: () => favView.items,
+    idOf: (item) => item.rel,
+    grids: () => favView.groups.map((g) => g.grid),
+    get source() { return favouritesSource; },
+  },
 };
 
 // The first favourite's tile, or the heading where there is none.
@@ -156,6 +167,8 @@ function favTileOptions(g) {
       a._shown = false;
       showFavouriteTile(a, item, y);
       addStar(a, favouriteFor(item, item.segs));
+      showTurn(a, item.fullpath);
+      markSelectable(a, item);
     },
     clear(a) { a._img = keepLoaded(a._img); },
     below(col) { const n = at(1); if (!n) return false; n.grid.focusItem(n.grid.firstRow(col)); return true; },
@@ -278,7 +291,7 @@ function revealFavourite(item) {
 $("favs-export").addEventListener("click", () => {
   const list = favouriteList();
   const a = el("a");
-  a.href = URL.createObjectURL(new Blob([favouritesText(list, true)], { type: "application/json" }));
+  a.href = URL.createObjectURL(new Blob([withRotations(favouritesText(list, true), rotationList())], { type: "application/json" }));
   const d = new Date(), two = (n) => String(n).padStart(2, "0");
   a.download = "gallery-favourites-" + d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) + ".json";
   a.hidden = true;
@@ -303,28 +316,32 @@ favFile.addEventListener("change", async () => {
   try { text = await file.text(); } catch (e) { return failed("It could not be read."); }
   const read = parseFavouritesFile(text);
   if (!read.ok) return failed(read.error);
+  const turns = rotationsOfFile(text).turns;
   const mine = favouriteList(), added = mergeFavourites(mine, read.favourites, "add");
   const left = read.skipped ? " " + plural(read.skipped, "entry", "entries") + " could not be read and " + (read.skipped === 1 ? "is" : "are") + " left out." : "";
   // With nothing kept here, or nothing here that the file lacks, adding is replacing.
   const theirs = new Set(read.favourites.map((f) => f.path));
-  if (!mine.length || mine.every((f) => theirs.has(f.path))) return importFavourites(file.name, added.list, added.added, left);
+  if (!mine.length || mine.every((f) => theirs.has(f.path))) return importFavourites(file.name, added.list, added.added, left, 0, turns);
   $("favs-dlg-text").textContent = "“" + file.name + "” holds " + plural(read.favourites.length, "favourite", "favourites") +
     ", " + (added.added ? nf.format(added.added) : "none") + " of them new here. This browser keeps " +
     plural(mine.length, "favourite", "favourites") + "." + left;
   $("favs-add").disabled = added.added === 0;
   favDlg.onclose = () => {
-    if (favDlg.returnValue === "add") importFavourites(file.name, added.list, added.added, left);
+    if (favDlg.returnValue === "add") importFavourites(file.name, added.list, added.added, left, 0, turns);
     else if (favDlg.returnValue === "replace") {
       const replaced = mergeFavourites(mine, read.favourites, "replace");
-      importFavourites(file.name, replaced.list, replaced.added, left, mine.length);
+      importFavourites(file.name, replaced.list, replaced.added, left, mine.length, turns);
     }
   };
   favDlg.returnValue = "";
   favDlg.showModal();
   $(added.added ? "favs-add" : "favs-cancel").focus();
 });
-function importFavourites(name, list, added, left, replaced) {
+// turns: the pictures' turns the file carries, added to those kept or, with the favourites
+// replaced, in their place.
+function importFavourites(name, list, added, left, replaced, turns) {
   replaceFavourites(list);
+  importRotations(turns, replaced ? "replace" : "add");
   renderFavourites();
   favsSaid.textContent = (replaced ? "Favourites replaced by the " + nf.format(list.length) + " of “" + name + "”." :
     added ? "Imported " + plural(added, "new favourite", "new favourites") + " from “" + name + "”." :

@@ -16,6 +16,8 @@ import { makeFolderCard, leadToFolder, makePictureTile, watchOwnSizes, sizedAndQ
 import { addCoverParts, fillCover, followCovers } from "../../parts/folder-covers.js";
 import { makeGroupHeading, fillTimeHeading } from "../../parts/timeline.js";
 import { followTileOptions } from "../../parts/tile-options.js";
+import { markSelectable } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 import { barHeight } from "../../parts/bar.js";
 import { openViewer } from "../../viewer/index.js";
 
@@ -41,6 +43,7 @@ export const folderGrid = new Grid($("folders"), {
     } else {
       a._img.alt = "";
     }
+    showTurn(a._img.parentNode, preview);
     sizedAndQuiet(a, item);
     fillCover(a, state.segs.concat(item.name), preview, y);
   },
@@ -66,6 +69,8 @@ export const picGrid = new Grid($("pics"), {
     showPicture(a, fileUrl(item.fullpath), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     sizedAndQuiet(a, item);
     addStar(a, favouriteFor(item, state.segs));
+    showTurn(a, item.fullpath);
+    markSelectable(a, item);
   },
   clear(a) { a._img = keepLoaded(a._img); },
   above(col) { return focusGrid(folderGrid, folderGrid.lastRow(col)); },
@@ -132,3 +137,11 @@ function onScroll() {
 window.addEventListener("scroll", onScroll, { passive: true });
 window.addEventListener("resize", () => { folderGrid.layout(); picGrid.layout(); });
 if (window.ResizeObserver) new ResizeObserver(() => { folderGrid.layout(); picGrid.layout(); }).observe(mainEl);
+
+// What can be picked: the pictures as the sort and the filter show them, each named by its name.
+export const folderSelection = {
+  items: () => state.shownImages,
+  idOf: (item) => item.name,
+  grids: () => [picGrid],
+  source: folderSource,
+};

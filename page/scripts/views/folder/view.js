@@ -5,7 +5,7 @@
 
 import { state } from "./state.js";
 import { sortListing, datesFor, filtered } from "./order.js";
-import { folderGrid, picGrid, folderSource, focusFirstItem, cardDistance } from "./grids.js";
+import { folderGrid, picGrid, folderSource, folderSelection, focusFirstItem, cardDistance } from "./grids.js";
 import { $, nextTask } from "../../core/dom.js";
 import { askService, closeFolderRequest } from "../../core/service.js";
 import { currentRoute, goTo, goUp, replaceAddress } from "../../core/address.js";
@@ -77,6 +77,7 @@ export const folderView = {
     flush() { if (filterFrame) applyFilter(); },
     focusFirst: focusFirstItem,
   },
+  selection: folderSelection,
 };
 const reload = () => folderView.update(currentRoute(), true);
 

@@ -20,6 +20,8 @@ import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded } from "../../parts/kept.js";
 import { makeFolderCard, leadToFolder, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
+import { markSelectable } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 import { barHeight } from "../../parts/bar.js";
 import { setCounts, titleEl } from "../../parts/heading.js";
 import { filterText } from "../../parts/filter-box.js";
@@ -174,6 +176,15 @@ export function syncFoundViewer() {
   if (i >= 0) openViewer(foundSource, i, false);
   else if (found.run && found.run.finished) replaceAddress(foundHash(null));
 }
+// What can be picked: the pictures found as the filter shows them, each named by its path below
+// the folder searched.
+export const foundSelection = {
+  items: () => found.shown,
+  idOf: (item) => item.rel,
+  grids: () => [foundPicGrid],
+  source: foundSource,
+};
+
 export function focusFirstFound() {
   if (!focusGrid(foundFolderGrid, 0) && !focusGrid(foundPicGrid, 0)) titleEl.focus();
 }
@@ -199,6 +210,7 @@ const foundFolderGrid = new Grid($("found-folders"), {
       a.classList.add("has-img");
       showPicture(a, fileUrl(preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     }
+    showTurn(a._img.parentNode, item.preview);
   },
   clear(a) { a._img = keepLoaded(a._img); },
   below(col) { return focusGrid(foundPicGrid, foundPicGrid.firstRow(col)); },
@@ -240,6 +252,8 @@ const foundPicGrid = new Grid($("found-pics"), {
     d._where.tabIndex = d.tabIndex;
     d._img.alt = item.name;
     showPicture(d, fileUrl(item.fullpath), y, (ok) => d._pic.classList.add(ok ? "ok" : "bad"));
+    showTurn(d._pic, item.fullpath);
+    markSelectable(d, item, d._pic);
   },
   clear(d) { d._img = keepLoaded(d._img); },
   above(col) { return focusGrid(foundFolderGrid, foundFolderGrid.lastRow(col)); },

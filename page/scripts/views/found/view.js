@@ -3,7 +3,7 @@
 // gather what they find, each hit with the folder it is in, in the order the sort control says.
 
 import { found, foundOrder, hitsVisitor } from "./hits.js";
-import { showProgress, refreshFound, clearResults, syncFoundViewer, focusFirstFound } from "./results.js";
+import { showProgress, refreshFound, clearResults, syncFoundViewer, focusFirstFound, foundSelection } from "./results.js";
 import { $ } from "../../core/dom.js";
 import { goTo, goUp } from "../../core/address.js";
 import { crawlBeneath, stopCrawl } from "../../model/crawl.js";
@@ -48,6 +48,7 @@ function foundView(mode) {
     // Typing in the box: in "all" it filters the pictures shown; in a search it is the next
     // search's text, and a box emptied leaves the search.
     filter: { typed: foundTyped, cleared: foundTyped, flush() {}, focusFirst: focusFirstFound },
+    selection: foundSelection,
   };
 }
 export const searchView = foundView("find");

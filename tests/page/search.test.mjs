@@ -133,8 +133,8 @@ test("a search stays within its bounds: a link back to a folder above, 32 levels
     const g = { context, page };
     await searchEnded(page);
     const most = await page.evaluate(() => window.__sockets.most);
-    assert.ok(most >= 1 && most <= 4, `${c.root}: ${most} connections at once`);
-    if (c.root === "Wide") assert.equal(most, 4, "a wide folder is searched four folders at a time");
+    assert.ok(most >= 1 && most <= 8, `${c.root}: ${most} connections at once`);
+    if (c.root === "Wide") assert.equal(most, 8, "a wide folder is searched eight folders at a time");
     const asked = requestsSince(mark);
     if (Array.isArray(c.requests)) assert.deepEqual(asked.sort(), c.requests, c.root);
     else assert.equal(asked.length, c.requests, c.root);

@@ -50,6 +50,18 @@ export function markSelectable(row, item, pic = row) {
   later();
 }
 
+// A group's heading in a grid, as the grid fills it: in select mode a grid holds rows alone, so
+// the heading is a row, its cell the row's header (parts/timeline.js).
+export function markSelectableHeading(h) {
+  if (h._role === undefined) h._role = h.getAttribute("role");
+  showHeadingRole(h, selecting() && !!view);
+}
+function showHeadingRole(h, on) {
+  attr(h, "role", on ? "row" : h._role);
+  const cell = h.querySelector(".gh-cell");
+  if (cell) attr(cell, "role", on ? "rowheader" : null);
+}
+
 // Attributes change only when they differ, and a tile's classes are the view's own: the grids'
 // observers follow those.
 function attr(e, name, value) {
@@ -87,6 +99,7 @@ function showGrids(on, tiles) {
     attr(h, "role", on ? "grid" : h._role);
     attr(h, "aria-multiselectable", on ? "true" : null);
     if (tiles) for (const t of g.tiles.values()) if (t._check) showTile(t, on);
+    for (const head of h.querySelectorAll(".group-head")) if (head._role !== undefined) showHeadingRole(head, on);
   }
 }
 

@@ -22,16 +22,19 @@ export function timeWords(key) {
 export const shortMonth = (key) => shortMonthWords.format(dateOf(key));
 
 // A heading; in a grid that is a list (role=list), a list item holding the heading. link: its
-// words are a link (a folder's).
+// words are a link (a folder's). The heading stands in a cell of its own, which a grid of rows
+// (select mode, parts/selection.js) makes its row's header.
 export function makeGroupHeading({ inList = false, link = false } = {}) {
   const h = el("div", "group-head");
   if (inList) h.setAttribute("role", "listitem");
+  const cell = el("div", "gh-cell");
   const t = el("h3");
   const words = el(link ? "a" : "span", "gh-words");
   if (link) words.tabIndex = -1;
   const count = el("span", "gh-count");
   t.append(words, count);
-  h.appendChild(t);
+  cell.appendChild(t);
+  h.appendChild(cell);
   h._words = words; h._count = count;
   return h;
 }

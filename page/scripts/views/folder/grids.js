@@ -16,7 +16,7 @@ import { makeFolderCard, leadToFolder, makePictureTile, watchOwnSizes, sizedAndQ
 import { addCoverParts, fillCover, followCovers } from "../../parts/folder-covers.js";
 import { makeGroupHeading, fillTimeHeading } from "../../parts/timeline.js";
 import { followTileOptions } from "../../parts/tile-options.js";
-import { markSelectable } from "../../parts/selection.js";
+import { markSelectable, markSelectableHeading } from "../../parts/selection.js";
 import { showTurn } from "../../parts/turns.js";
 import { barHeight } from "../../parts/bar.js";
 import { openViewer } from "../../viewer/index.js";
@@ -75,7 +75,11 @@ export const picGrid = new Grid($("pics"), {
   clear(a) { a._img = keepLoaded(a._img); },
   above(col) { return focusGrid(folderGrid, folderGrid.lastRow(col)); },
   covered: barHeight,
-  head: { make: () => makeGroupHeading(), fill: fillTimeHeading, height: 44, heightPhone: 40 },
+  head: {
+    make: () => makeGroupHeading(),
+    fill(h, group) { fillTimeHeading(h, group); markSelectableHeading(h); },
+    height: 44, heightPhone: 40,
+  },
 });
 followCovers(folderGrid);
 watchOwnSizes(folderGrid);

@@ -20,7 +20,7 @@ import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded } from "../../parts/kept.js";
 import { makeFolderCard, leadToFolder, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
-import { markSelectable } from "../../parts/selection.js";
+import { markSelectable, markSelectableHeading } from "../../parts/selection.js";
 import { showTurn } from "../../parts/turns.js";
 import { barHeight } from "../../parts/bar.js";
 import { setCounts, titleEl } from "../../parts/heading.js";
@@ -263,6 +263,7 @@ const foundPicGrid = new Grid($("found-pics"), {
     fill(h, group) {
       if (setting("found-order") === "folder") fillFolderHeading(h, group, found.shown[group.start].where);
       else fillTimeHeading(h, group);
+      markSelectableHeading(h);
     },
     height: 44, heightPhone: 40,
   },

@@ -17,6 +17,8 @@ export class Grid {
     this.items = []; this.tiles = new Map(); this.pool = [];
     this.active = 0; this.cols = 1; this.rowH = 1; this.tw = 1; this.th = 1; this.width = 0;
     this.rows = null; // a RowsLayout while the grid shows justified rows
+    this.sizeOf = null; // the size of a tile's picture once the browser knows it, for the rows
+    this.frame = 0;
     host.addEventListener("keydown", (e) => this.onKey(e));
     host.addEventListener("focusin", (e) => this.onFocusIn(e));
   }
@@ -67,7 +69,7 @@ export class Grid {
     const phone = window.innerWidth <= 640;
     if (this.rows) {
       this.rows.layout(w, gap, phone ? this.rowTargetPhone : this.rowTarget);
-      this.height = this.rows.height;
+      this.height = this.shownHeight = this.rows.height;
     } else {
       const minW = phone ? this.o.minPhone : this.o.min;
       const extra = phone && this.o.extraPhone !== undefined ? this.o.extraPhone : this.o.extra;
@@ -97,27 +99,52 @@ export class Grid {
   // Sizes that came in since the last frame move rows that are not in view; the scroll
   // follows the rows in view when those above them changed.
   reflow() {
-    const top = this.host.getBoundingClientRect().top;
-    const moved = this.rows.reflow(-top, -top + window.innerHeight, performance.now());
-    if (moved === null) return;
+    const top = this.host.getBoundingClientRect().top, y = window.scrollY, viewH = window.innerHeight;
+    const moved = this.rows.reflow(-top, -top + viewH, performance.now(), Math.floor(y));
     this.height = this.rows.height;
-    this.host.style.height = this.height + "px";
-    if (moved) window.scrollTo(0, window.scrollY + moved);
+    this.holdHeight(-top + viewH, moved || 0);
+    if (moved === null) return;
+    // The scroll as it was before the height changed: the browser may have pulled it up since.
+    if (moved) window.scrollTo(0, y + moved);
     for (const [i, t] of this.tiles) this.place(t, i);
+  }
+  // The grid's height on the page: its rows', but never so much lower that the page would end
+  // above the bottom of the view (rows below those drawn that came out lower, at the end of a
+  // folder): the browser would pull the view up, and all that is drawn in it with it. The room
+  // kept goes as the view moves up. viewBottom: the view's bottom in the grid's coordinates
+  // before the rows moved by `moved`.
+  holdHeight(viewBottom, moved) {
+    const h = Math.max(this.rows.height, Math.min(this.shownHeight, viewBottom) + moved);
+    if (h === this.shownHeight) return;
+    this.shownHeight = h;
+    this.host.style.height = h + "px";
   }
   // Item i's picture has loaded at w x h (0 x 0: it could not be shown).
   sizeKnown(i, w, h) {
-    if (!this.rows || !this.rows.learn(i, w, h)) return;
-    if (this._reflowing) return;
-    this._reflowing = requestAnimationFrame(() => { this._reflowing = 0; this.update(); });
+    if (this.rows && this.rows.learn(i, w, h)) this.nextFrame();
+  }
+  nextFrame() {
+    if (!this.frame) this.frame = requestAnimationFrame(() => { this.frame = 0; this.update(); });
+  }
+  // Rows in view not drawn yet: the sizes of their pictures as soon as the browser knows them
+  // (from the first bytes of a file, long before a camera photo has loaded), looked for every
+  // frame until the rows are drawn, which is also when their wait is up.
+  watchWaiting() {
+    const r = this.host.getBoundingClientRect();
+    if (!r.width || !this.sizeOf) return;
+    let waiting = false;
+    for (const [i, t] of this.tiles) {
+      if (!t.classList.contains("pending")) continue;
+      const { y, h } = this.rows.box(i);
+      if (r.top + y + h <= 0 || r.top + y >= window.innerHeight) continue;
+      waiting = true;
+      const size = this.sizeOf(t);
+      if (size) this.rows.learn(i, size[0], size[1]);
+    }
+    if (waiting) this.nextFrame();
   }
   update() {
-    if (this.rows) {
-      this.reflow();
-      // Rows in view still waiting for their sizes are drawn after a while, sizes or not.
-      clearTimeout(this._waitTimer);
-      if (this.host.querySelector(".pending")) this._waitTimer = setTimeout(() => this.update(), 400);
-    }
+    if (this.rows) this.reflow();
     const [a, b] = this.range();
     const focused = document.activeElement;
     for (const [i, t] of this.tiles) {
@@ -141,6 +168,7 @@ export class Grid {
     if (this.items.length && !this.tiles.has(this.active)) this.active = Math.min(Math.max(this.active, a), b);
     const at = this.tiles.get(this.active);
     if (at) at.tabIndex = 0;
+    if (this.rows) this.watchWaiting();
   }
   place(t, i) {
     const { x, y, w, h } = this.offset(i);

@@ -18,7 +18,7 @@ export class Grid {
     this.active = 0; this.cols = 1; this.rowH = 1; this.tw = 1; this.th = 1; this.width = 0;
     this.rows = null; // a RowsLayout while the grid shows justified rows
     this.sizeOf = null; // the size of a tile's picture once the browser knows it, for the rows
-    this.frame = 0;
+    this.frame = 0; this.view = null;
     host.addEventListener("keydown", (e) => this.onKey(e));
     host.addEventListener("focusin", (e) => this.onFocusIn(e));
   }
@@ -99,10 +99,12 @@ export class Grid {
   // Sizes that came in since the last frame move rows that are not in view; the scroll
   // follows the rows in view when those above them changed.
   reflow() {
-    const top = this.host.getBoundingClientRect().top, y = window.scrollY, viewH = window.innerHeight;
+    const box = this.host.getBoundingClientRect(), top = box.top, y = window.scrollY, viewH = window.innerHeight;
     const moved = this.rows.reflow(-top, -top + viewH, performance.now(), Math.floor(y));
     this.height = this.rows.height;
     this.holdHeight(-top + viewH, moved || 0);
+    // The view in the grid's coordinates, for what waits in it (none while the grid is hidden).
+    this.view = box.width ? [-top + (moved || 0), -top + (moved || 0) + viewH] : null;
     if (moved === null) return;
     // The scroll as it was before the height changed: the browser may have pulled it up since.
     if (moved) window.scrollTo(0, y + moved);
@@ -128,15 +130,16 @@ export class Grid {
   }
   // Rows in view not drawn yet: the sizes of their pictures as soon as the browser knows them
   // (from the first bytes of a file, long before a camera photo has loaded), looked for every
-  // frame until the rows are drawn, which is also when their wait is up.
+  // frame until the rows are drawn, which is also when their wait is up. It reads no layout:
+  // the tiles were just placed.
   watchWaiting() {
-    const r = this.host.getBoundingClientRect();
-    if (!r.width || !this.sizeOf) return;
+    if (!this.view || !this.sizeOf) return;
+    const [from, to] = this.view;
     let waiting = false;
     for (const [i, t] of this.tiles) {
       if (!t.classList.contains("pending")) continue;
       const { y, h } = this.rows.box(i);
-      if (r.top + y + h <= 0 || r.top + y >= window.innerHeight) continue;
+      if (y + h <= from || y >= to) continue;
       waiting = true;
       const size = this.sizeOf(t);
       if (size) this.rows.learn(i, size[0], size[1]);

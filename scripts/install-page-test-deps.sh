@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the page's browser tests (tests/page) need on a Debian machine:
 # Chromium and Firefox ESR from Debian, ImageMagick for the camera photos of the page benchmarks
-# (bench/page), Xvfb for their runs in a real browser window, and the npm packages pinned in
-# tests/page/package-lock.json. With --bench, also Debian's wallpaper photos and PNGs, the real
-# pictures the camera benchmarks scroll beside the ones they make.
+# (bench/page) and of the rows test, Xvfb for the benchmarks' runs in a real browser window, and
+# the npm packages pinned in tests/page/package-lock.json. With --bench, also Debian's wallpaper
+# photos and PNGs, the real pictures the camera benchmarks scroll beside the ones they make.
 # Safe to run again: it installs only what is missing or out of date.
 set -euo pipefail
 

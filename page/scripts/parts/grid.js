@@ -14,7 +14,9 @@ import { loader } from "./loader.js";
 // tile, fill(tile, item, i, y) a tile for item i at y on the page, clear(tile) a tile that
 // goes, below(col) and above(col) to move on past the last or first row (true when they did),
 // covered() the height of what covers the top of the view; head, for a grid whose items come in
-// groups: { make() a heading, fill(heading, group, g) one for group g, height, heightPhone }.
+// groups: { make() a heading, fill(heading, group, g) one for group g, height, heightPhone };
+// quarterTurned(path), for a grid that may show justified rows: whether a picture is shown a
+// quarter turned.
 export class Grid {
   constructor(host, opts) {
     this.host = host; this.o = opts;
@@ -23,6 +25,8 @@ export class Grid {
     this.rows = null; // a RowsLayout while the grid shows justified rows
     this.groups = null; this.bands = null; // groups under headings, and their columns' layout
     this.heads = new Map(); this.headPool = [];
+    this.sizeOf = null; // the size of a tile's picture once the browser knows it, for the rows
+    this.frame = 0; this.view = null;
     host.addEventListener("keydown", (e) => this.onKey(e));
     host.addEventListener("focusin", (e) => this.onFocusIn(e));
   }
@@ -61,7 +65,7 @@ export class Grid {
   // Justified rows about `height` high (heightPhone on phones), or columns again for null.
   setRows(height, heightPhone) {
     const on = height > 0;
-    if (on && !this.rows) { this.rows = new RowsLayout(); this.rows.reset(this.items); }
+    if (on && !this.rows) { this.rows = new RowsLayout(this.o.quarterTurned); this.rows.reset(this.items); }
     if (!on) this.rows = null;
     this.rowTarget = height; this.rowTargetPhone = heightPhone;
     this.host.classList.toggle("rows", on);
@@ -90,7 +94,7 @@ export class Grid {
     if (this.rows) {
       this.rows.setGroups(this.groups && this.groups.map((g) => g.start), headH);
       this.rows.layout(w, gap, phone ? this.rowTargetPhone : this.rowTarget);
-      this.height = this.rows.height;
+      this.height = this.shownHeight = this.rows.height;
     } else {
       const minW = phone ? this.o.minPhone : this.o.min;
       const extra = phone && this.o.extraPhone !== undefined ? this.o.extraPhone : this.o.extra;
@@ -127,30 +131,58 @@ export class Grid {
   // Sizes that came in since the last frame move rows that are not in view; the scroll
   // follows the rows in view when those above them changed.
   reflow() {
-    const top = this.host.getBoundingClientRect().top;
-    const moved = this.rows.reflow(-top, -top + window.innerHeight, performance.now());
-    if (moved === null) return;
+    const box = this.host.getBoundingClientRect(), top = box.top, y = window.scrollY, viewH = window.innerHeight;
+    const moved = this.rows.reflow(-top, -top + viewH, performance.now(), Math.floor(y));
     this.height = this.rows.height;
-    this.host.style.height = this.height + "px";
-    if (moved) window.scrollTo(0, window.scrollY + moved);
+    this.holdHeight(-top + viewH, moved || 0);
+    // The view in the grid's coordinates, for what waits in it (none while the grid is hidden).
+    this.view = box.width ? [-top + (moved || 0), -top + (moved || 0) + viewH] : null;
+    if (moved === null) return;
+    // The scroll as it was before the height changed: the browser may have pulled it up since.
+    if (moved) window.scrollTo(0, y + moved);
     for (const [i, t] of this.tiles) this.place(t, i);
     for (const [g, h] of this.heads) this.placeHead(h, g);
     // Tiles the rows moved into view may hold pictures waiting to load: the loader looks again.
     loader.schedule();
   }
+  // The grid's height on the page: its rows', but never so much lower that the page would end
+  // above the bottom of the view (rows below those drawn that came out lower, at the end of a
+  // folder): the browser would pull the view up, and all that is drawn in it with it. The room
+  // kept goes as the view moves up. viewBottom: the view's bottom in the grid's coordinates
+  // before the rows moved by `moved`.
+  holdHeight(viewBottom, moved) {
+    const h = Math.max(this.rows.height, Math.min(this.shownHeight, viewBottom) + moved);
+    if (h === this.shownHeight) return;
+    this.shownHeight = h;
+    this.host.style.height = h + "px";
+  }
   // Item i's picture has loaded at w x h (0 x 0: it could not be shown).
   sizeKnown(i, w, h) {
-    if (!this.rows || !this.rows.learn(i, w, h)) return;
-    if (this._reflowing) return;
-    this._reflowing = requestAnimationFrame(() => { this._reflowing = 0; this.update(); });
+    if (this.rows && this.rows.learn(i, w, h)) this.nextFrame();
+  }
+  nextFrame() {
+    if (!this.frame) this.frame = requestAnimationFrame(() => { this.frame = 0; this.update(); });
+  }
+  // Rows in view not drawn yet: the sizes of their pictures as soon as the browser knows them
+  // (from the first bytes of a file, long before a camera photo has loaded), looked for every
+  // frame until the rows are drawn, which is also when their wait is up. It reads no layout:
+  // the tiles were just placed.
+  watchWaiting() {
+    if (!this.view || !this.sizeOf) return;
+    const [from, to] = this.view;
+    let waiting = false;
+    for (const [i, t] of this.tiles) {
+      if (!t.classList.contains("pending")) continue;
+      const { y, h } = this.rows.box(i);
+      if (y + h <= from || y >= to) continue;
+      waiting = true;
+      const size = this.sizeOf(t);
+      if (size) this.rows.learn(i, size[0], size[1]);
+    }
+    if (waiting) this.nextFrame();
   }
   update() {
-    if (this.rows) {
-      this.reflow();
-      // Rows in view still waiting for their sizes are drawn after a while, sizes or not.
-      clearTimeout(this._waitTimer);
-      if (this.host.querySelector(".pending")) this._waitTimer = setTimeout(() => this.update(), 400);
-    }
+    if (this.rows) this.reflow();
     const [a, b] = this.range();
     const focused = document.activeElement;
     for (const [i, t] of this.tiles) {
@@ -175,6 +207,7 @@ export class Grid {
     if (this.items.length && !this.tiles.has(this.active)) this.active = Math.min(Math.max(this.active, a), b);
     const at = this.tiles.get(this.active);
     if (at) at.tabIndex = 0;
+    if (this.rows) this.watchWaiting();
   }
   place(t, i) {
     const { x, y, w, h } = this.offset(i);

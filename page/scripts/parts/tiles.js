@@ -56,8 +56,11 @@ function ownSize(box, item) {
   if (item && item.nw) { box.style.setProperty("--nw", item.nw + "px"); box.style.setProperty("--nh", item.nh + "px"); }
   else { box.style.removeProperty("--nw"); box.style.removeProperty("--nh"); }
 }
-// The grid learns each size too, for its rows (a picture that cannot be shown has none).
+// The grid learns each size too, for its rows (a picture that cannot be shown has none), and
+// may ask for a picture's size before it has loaded: the browser knows it from the file's first
+// bytes.
 export function watchOwnSizes(g) {
+  g.sizeOf = pictureSize;
   new MutationObserver((records) => {
     for (const r of records) {
       const a = r.target;
@@ -71,6 +74,13 @@ export function watchOwnSizes(g) {
       g.sizeKnown(+a.dataset.index, item.nw, item.nh);
     }
   }).observe(g.host, { subtree: true, attributes: true, attributeFilter: ["class"] });
+}
+// The size of tile a's picture once the browser knows it, loaded or not: [w, h], or null. Only
+// that of the picture asked for: an element keeps the one it had until the next has come.
+function pictureSize(a) {
+  const img = a.querySelector("img");
+  if (!img || !img.naturalWidth || !img.currentSrc || img.currentSrc !== img.src) return null;
+  return [img.naturalWidth, img.naturalHeight];
 }
 // The link already says the name: to a screen reader its picture is decoration.
 export function sizedAndQuiet(a, item) {

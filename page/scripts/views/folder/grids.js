@@ -6,6 +6,7 @@ import { state } from "./state.js";
 import { $ } from "../../core/dom.js";
 import { setting } from "../../model/settings.js";
 import { favouriteFor } from "../../model/favourites.js";
+import { turnOf } from "../../model/rotations.js";
 import { hashFor, keyOf } from "../../logic/routes.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { previewShown } from "../../logic/listing.js";
@@ -54,6 +55,7 @@ export const folderGrid = new Grid($("folders"), {
 
 export const picGrid = new Grid($("pics"), {
   min: 180, minPhone: 104, ratio: 1, extra: 0,
+  quarterTurned: (path) => turnOf(path) % 2 === 1,
   make() {
     const a = makePictureTile();
     a.addEventListener("click", onTileClick);

@@ -210,12 +210,19 @@ test("the date scrubber goes through the years and months: by the keys, a press 
   assert.equal(years[0], "2023");
   assert.ok(years.length >= 3 && years.every((y, i) => i === 0 || y < years[i - 1]), years.join());
   // The month's first heading comes to the top of the view, under the bar.
-  const atTop = () => page.evaluate(() => {
+  const topNow = () => {
     const bar = document.querySelector(".bar").getBoundingClientRect().bottom;
     const h = [...document.querySelectorAll("#found-pics .group-head")].find((x) => x.getBoundingClientRect().top >= bar - 1);
     // Its top 8 px under the bar, give or take a pixel of rounding.
     return h ? { key: h.dataset.key.slice(0, 7), gap: Math.abs(h.getBoundingClientRect().top - bar - 8) <= 1 ? 8 : h.getBoundingClientRect().top - bar } : null;
-  });
+  };
+  // What heads the view once the scroll the scrubber asked for has come: it waits for `month` at
+  // the top, and says what is there if it does not come.
+  const atTop = async (month) => {
+    await page.waitForFunction(([f, m]) => { const t = new Function("return (" + f + ")()")(); return t && t.key === m && t.gap === 8; },
+      [topNow.toString(), month], { timeout: 5000 }).catch(() => {});
+    return page.evaluate((f) => new Function("return (" + f + ")()")(), topNow.toString());
+  };
   await page.focus(".scrubber");
   const cases = [
     ["ArrowDown", "2023-07"], ["PageDown", "2022-01"], ["PageDown", "2021-06"], ["ArrowDown", "2021-05"],
@@ -225,17 +232,17 @@ test("the date scrubber goes through the years and months: by the keys, a press 
     await page.keyboard.press(key);
     await page.waitForFunction((i) => document.querySelector(".scrubber").getAttribute("aria-valuenow") === String(i), months.indexOf(month));
     assert.equal((await slider()).text, await words(page, month), key);
-    if (key !== "Home") assert.deepEqual(await atTop(), { key: month, gap: 8 }, `${key} to ${month}`);
+    if (key !== "Home") assert.deepEqual(await atTop(month), { key: month, gap: 8 }, `${key} to ${month}`);
   }
   await page.keyboard.press("End");
   await page.waitForFunction((i) => document.querySelector(".scrubber").getAttribute("aria-valuenow") === String(i), months.length - 1);
-  assert.deepEqual(await atTop(), { key: "2018-05", gap: 8 });
+  assert.deepEqual(await atTop("2018-05"), { key: "2018-05", gap: 8 });
   // A press on a year's name: its first month at the top.
   const year = await page.$$eval(".scrubber .sc-year", (ys) => { const r = ys[1].getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2, text: ys[1].textContent }; });
   const first = months.findIndex((m) => m.startsWith(year.text));
   await page.mouse.click(year.x, year.y);
   await page.waitForFunction((i) => document.querySelector(".scrubber").getAttribute("aria-valuenow") === String(i), first);
-  assert.deepEqual(await atTop(), { key: months[first], gap: 8 });
+  assert.deepEqual(await atTop(months[first]), { key: months[first], gap: 8 });
   // A drag from the top of the track to its bottom goes through to the end.
   const box = await page.$eval(".scrubber", (s) => { const r = s.getBoundingClientRect(); return { x: r.left + r.width / 2, top: r.top, bottom: r.bottom }; });
   await page.mouse.move(box.x, box.top + 14);

@@ -23,6 +23,19 @@ def accepts(address):
         return False
 
 
+def answers(address):
+    """Whether the program answers an HTTP request there: its event loop runs, which it starts
+    only once every acceptor listens."""
+    try:
+        with socket.socket(ADDRESSES[address]) as probe:
+            probe.settimeout(5)
+            probe.connect((address, PORT))
+            probe.sendall(b"GET / HTTP/1.1\r\n\r\n")
+            return probe.recv(16).startswith(b"HTTP/1.1 ")
+    except OSError:
+        return False
+
+
 held = sys.argv[1] if len(sys.argv) > 1 else ""
 holder = None
 if held:
@@ -34,8 +47,7 @@ server = subprocess.Popen(json.loads(os.environ["PROBE_COMMAND"]), stdin=subproc
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 deadline = time.monotonic() + 10
 while server.poll() is None and time.monotonic() < deadline:
-    if not held and any(accepts(address) for address in ADDRESSES):
-        time.sleep(0.2)  # every acceptor is bound before the first accepts
+    if not held and any(answers(address) for address in ADDRESSES):
         break
     time.sleep(0.05)
 if holder:

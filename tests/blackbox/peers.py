@@ -10,6 +10,7 @@ import base64
 import os
 import socket
 import struct
+from pathlib import Path
 
 from websockets.client import ClientConnection
 from websockets.http11 import Response
@@ -209,6 +210,21 @@ async def wait_closed_by_program(reader, timeout):
             pass
     except ConnectionResetError:
         pass
+
+
+def children_of(pid):
+    """The processes whose parent is `pid`, each as (pid, command name, state), zombies
+    (state "Z") included."""
+    children = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        name, fields = text.split("(", 1)[1].rsplit(")", 1)[0], text.rsplit(")", 1)[1].split()
+        if int(fields[1]) == pid:
+            children.append((int(stat.parent.name), name, fields[0]))
+    return children
 
 
 def open_descriptors(pid):

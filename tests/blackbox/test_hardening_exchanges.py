@@ -307,13 +307,15 @@ def test_peers_that_left_before_their_listing_are_not_listed_for(gallery, deskto
     one_listing = (cpu_seconds(pid) - used) / 10
     assert one_listing > 0, "a listing too cheap to measure"
 
+    descriptors = open_descriptors(pid)
     used = cpu_seconds(pid)
     for _ in range(40):
         send_and_leave("gallery:Big")
+    # Whatever the 40 exchanges cost is spent once they have ended, their connections with them.
     deadline = time.monotonic() + 20
-    while gallery.stdout().count(b"\n") < 50 and time.monotonic() < deadline:
+    while ((gallery.stdout().count(b"\n") < 50 or open_descriptors(pid) > descriptors)
+           and time.monotonic() < deadline):
         time.sleep(0.05)
-    time.sleep(0.5)
     spent = cpu_seconds(pid) - used
     print(f"40 peers that had left cost {spent:.2f} s; one listing costs {one_listing:.3f} s")
     # Each request was received, so each is echoed.

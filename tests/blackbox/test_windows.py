@@ -413,6 +413,34 @@ def html_association(tmp_path, monkeypatch):
     return {"PATH": f"{folder}:{os.environ['PATH']}", "LAUNCH_LOG": str(log)}, log
 
 
+def launches_running(log):
+    """The processes that hand a page on and have not ended: Wine's winebrowser and the
+    recording browser it starts, known by the launch log in their environment."""
+    marker = f"LAUNCH_LOG={log}".encode()
+    running = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                command = cmdline.read()
+        except (OSError, ValueError):
+            continue
+        if b"winebrowser" in command or b"xdg-open" in command:
+            running.append(command)
+    return running
+
+
+def wait_for_launches(log, timeout=60):
+    """The program is listening, so every launch it made has begun: waits until they have
+    ended, and so have written what they write."""
+    deadline = time.monotonic() + timeout
+    while launches_running(log):
+        assert time.monotonic() < deadline, f"still handing the page on: {launches_running(log)}"
+        time.sleep(0.05)
+
+
 def test_page_is_opened_once_by_its_file_association(start, profile, windows_desktop,
                                                       html_association, tmp_path):
     environment, log = html_association
@@ -421,11 +449,7 @@ def test_page_is_opened_once_by_its_file_association(start, profile, windows_des
     (work / "index.html").write_text("<!doctype html><title>gallery</title>")
     server = start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=work)
     assert '"name": "top.png"' in listing("gallery:")
-    # The shell hands the page on in a process of its own: give it a moment.
-    deadline = time.monotonic() + 20
-    while not log.exists() and time.monotonic() < deadline:
-        time.sleep(0.1)
-    time.sleep(1)
+    wait_for_launches(log)
     assert log.read_text().splitlines() == [f"file://{work}/index.html|{work}"]
     # Nothing of the launch shows on the program's own output.
     assert server.stdout() == b"gallery:\r\n"
@@ -436,5 +460,5 @@ def test_without_a_page_the_service_starts_all_the_same(start, profile, windows_
     environment, log = html_association
     start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=tmp_path)
     assert '"name": "top.png"' in listing("gallery:")
-    time.sleep(1)
+    wait_for_launches(log)
     assert not log.exists()

@@ -38,6 +38,8 @@ constexpr std::size_t header_size_limit = 8 * 1024;
 constexpr std::size_t handover_size_limit = 1536;
 // A Windows path is at most 32,767 UTF-16 units, at most about 96 KiB as UTF-8.
 constexpr std::size_t message_size_limit = 128 * 1024;
+// Loopback moves a reply as fast with this as with what the system would grow to by itself.
+constexpr int send_buffer_size = 256 * 1024;
 
 // The handshake's limit is the tcp_stream's expiry; from the end of the handshake a TimeLimit
 // keeps the connection's time instead. The WebSocket stream's own timeouts stay off, because
@@ -128,6 +130,9 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, unsigned shor
                                       Handler handler) {
     // One small reply per connection: without this each exchange waits on delayed ACKs.
     socket.set_option(net::ip::tcp::no_delay(true));
+    // What the system buffers of a reply beyond what its peer has taken: a peer that stops
+    // reading leaves little there, and one that reads shows it soon (see reply_budget.hpp).
+    socket.set_option(net::socket_base::send_buffer_size(send_buffer_size));
     beast::tcp_stream stream(std::move(socket));
     stream.expires_after(handshake_time_limit);
 

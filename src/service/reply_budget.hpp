@@ -21,9 +21,9 @@ namespace gallery {
 inline constexpr std::size_t reply_bytes_limit = std::size_t{256} * 1024 * 1024;
 
 /// A reply none of which the system has taken for this long may be cut off to make room for
-/// another: its peer has stopped reading. The system takes more of a reply each time its peer
-/// has read a third or so of what the system buffers for it, a few MB at most, so a peer that
-/// reads at anything like the speed of loopback moves its reply every few milliseconds.
+/// another: its peer has stopped reading. The system buffers 256 KiB of a reply beyond what the
+/// peer's receive buffer holds, and takes more each time the peer has read some of that, so a
+/// peer that reads steadily, even at 1 MB/s, moves its reply several times within this.
 inline constexpr std::chrono::milliseconds stalled_reply_grace{250};
 
 /// Room for one reply, counted against `reply_bytes_limit` for as long as this lives. Only the

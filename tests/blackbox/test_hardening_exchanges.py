@@ -126,7 +126,7 @@ def test_a_peer_that_takes_its_reply_in_is_never_cut_off_for_one_that_does_not(g
     async def scenario():
         # The reader asks first, so its reply is the oldest; then more peers that never read
         # than fit beside it. Those that find no room cut off the ones that hold theirs unread.
-        reader = await (await Peer.connect()).handshake()
+        reader = await (await Peer.connect(receive_buffer=65536)).handshake()
         await reader.send_text("gallery:" + long_request)
         reading = asyncio.create_task(read_slowly(reader))
         holders = await peers_that_never_read(["gallery:" + request] * (fit + 6))

@@ -38,6 +38,10 @@ benchmark end_to_end 'build/end_to_end_benchmark' '^ratio ' \
 # has no floor: its figures are the rate, the failures and the growth of memory.
 benchmark load 'build/gallery build/gallery_load' '^(requests|requests/s|service RSS): ' \
   isolated /usr/bin/python3 bench/load/run_load.py
+# A plain request while peers that never read have asked for more than the replies held may
+# take, against the same request with nothing held; and the service's peak memory.
+benchmark held_replies 'build/gallery' '^(floor:|held:|ratio |service memory:)' \
+  isolated /usr/bin/python3 bench/held_replies/run_held_replies.py
 # The Windows listing under Wine against a bare FindFirstFileExW pass: time and host stat calls.
 benchmark windows 'build-windows/windows_listing_benchmark' '^windows listing of ' \
   timeout 600 bash bench/windows/run_under_wine.sh build-windows

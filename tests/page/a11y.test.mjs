@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, pageUrl, motionEnded } from "./support/harness.mjs";
 
 const require = createRequire(import.meta.url);
 const axePath = require.resolve("axe-core/axe.min.js");
@@ -165,7 +165,7 @@ const REVIEWED_AS_FAULTS = ["aria-prohibited-attr"];
 async function violations(page) {
   await page.addScriptTag({ path: axePath });
   // Let fades and transitions finish so that colours are read as they end up.
-  await page.waitForTimeout(400);
+  await motionEnded(page);
   const result = await page.evaluate(() => window.axe.run(document));
   // axe leaves these for a person to review; each is a fault on this page all the same.
   const reviewed = result.incomplete.filter((v) => REVIEWED_AS_FAULTS.includes(v.id));

@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames, pageUrl, motionEnded } from "./support/harness.mjs";
 import { png } from "./support/pictures.mjs";
 
 const RED = [230, 20, 20], BLUE = [20, 20, 230], GREY = [128, 128, 128];
@@ -37,7 +37,7 @@ const session = galleryForFile(() => {
 async function tileColours(page, name) {
   const tile = page.locator(`#pics .tile[title="${name}"]`);
   await tile.evaluate(async (t) => { while (!t.classList.contains("ok")) await new Promise((r) => setTimeout(r, 20)); });
-  await page.waitForTimeout(350); // the fade-in
+  await motionEnded(page); // the fade-in
   const b64 = (await tile.screenshot()).toString("base64");
   return page.evaluate(async (data) => {
     const im = new Image();

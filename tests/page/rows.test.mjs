@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { galleryForFile, openGallery, closeGallery, shown, tempDir, inFirefox } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, tempDir, inFirefox, inViewLoaded } from "./support/harness.mjs";
 import { jpeg, paint } from "./support/pictures.mjs";
 import { watchStill } from "./support/still-view.mjs";
 
@@ -150,9 +150,9 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
   // Down through the folder a little at a time, with pauses for pictures to come in, and up again.
   for (let k = 0; k < 24; k++) {
     await page.mouse.wheel(0, k < 16 ? 700 : -900);
-    await page.waitForTimeout(k % 4 === 3 ? 600 : 150);
+    await (k % 4 === 3 ? inViewLoaded(page, "#pics .tile") : page.waitForTimeout(150));
   }
-  await page.waitForTimeout(800);
+  await inViewLoaded(page, "#pics .tile");
   const { shift, shifts, scored, moved } = await page.evaluate(() => ({ shift: window.__shift, shifts: window.__shifts, scored: window.__scored, moved: window.__moved }));
   console.log(`# rows, 500 mixed pictures loaded and scrolled: ${scored ? `layout shift ${shift.toFixed(4)} in ${shifts} shifts, ` : ""}` +
     `${moved.length} drawn tiles moved in view`);

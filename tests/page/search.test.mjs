@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl, connectionsEnded, framesDrawn } from "./support/harness.mjs";
 
 const WIDE = 5100; // more folders than one search lists
 const CHAIN = 40;  // levels, more than one search goes down
@@ -160,7 +160,7 @@ test("Esc and the Cancel button stop a search: no further requests, and the resu
     assert.match(await page.textContent("#found-status"), /^Search cancelled · [\d,]+ folders searched/);
     assert.equal(await page.isHidden("#found-cancel"), true);
     const atCancel = requestsSince(mark).length;
-    await page.waitForTimeout(600);
+    await connectionsEnded();
     const later = requestsSince(mark).length;
     // Requests already on their way when it stopped may still arrive: at most four.
     assert.ok(later <= atCancel + 4 && later < 1000, `${how}: ${atCancel} then ${later} requests`);
@@ -370,7 +370,7 @@ test("Enter within a frame of the last key searches, with nothing of the folder'
     box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
   });
   await searchEnded(page);
-  await page.waitForTimeout(100);
+  await framesDrawn(page);
   assert.equal(await page.isHidden("#state"), true, "no message of the folder's");
   assert.match(await page.textContent("#counts"), /^Names with “zzz”/);
   await closeGallery(g);
@@ -381,7 +381,7 @@ test("Back after a search shows the folder unfiltered, and so does a reload", as
   const { page } = g;
   await shown(page, "Holiday");
   await page.fill("#filter", "beach");
-  await page.waitForTimeout(100);
+  await framesDrawn(page);
   await page.press("#filter", "Enter");
   await searchEnded(page);
   await page.goBack();
@@ -454,7 +454,7 @@ test("the filter and the search tell themselves apart, and the search is off whe
   }
   await page.fill("#filter", "hut");
   await page.press("#filter", "Enter");
-  await page.waitForTimeout(200);
+  await framesDrawn(page);
   assert.equal(await page.evaluate(() => location.hash), "#/Holiday/Day1/Deep/Deeper");
   assert.deepEqual(await page.$$eval("#pics .tile", (els) => els.map((e) => e.title)), ["hut.png"]);
   assert.equal(await page.isHidden("#filter-hint"), true, "no hint of a search that is not there");

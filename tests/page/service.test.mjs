@@ -76,7 +76,9 @@ test("while the service stays away the message stands still: focus stays on its 
       .observe(document.getElementById("announce"), { childList: true, characterData: true, subtree: true });
   });
   await page.keyboard.press("Enter"); // one retry by hand among the page's own
-  await page.waitForTimeout(7500);
+  // Until it has tried twice more, and counted down a longer wait.
+  await page.waitForFunction(() => window.__seen.notes.filter((t) => t === "Trying again…").length >= 2 &&
+    window.__seen.notes.some((t) => +(/in (\d+) s/.exec(t)?.[1] ?? 0) >= 3), null, { timeout: 60000 });
   const seen = await page.evaluate(() => window.__seen);
   assert.equal(await page.evaluate(() => document.activeElement.textContent), "Try again now");
   assert.equal(seen.other, 0, "only the countdown changed");

@@ -53,7 +53,7 @@ export async function portOpen() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(cond, ms, what) {
+export async function waitFor(cond, ms, what) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
     if (await cond()) return;
@@ -98,6 +98,60 @@ export async function withNetwork(name, body) {
   }
 }
 
+// The sockets of this network on port 6789 in the given TCP states (hex, as /proc/net/tcp
+// writes them), by inode: Linux only, as the tests are.
+function socketsOnPort(states) {
+  const port = PORT.toString(16).toUpperCase().padStart(4, "0");
+  const found = new Set();
+  for (const table of ["/proc/net/tcp", "/proc/net/tcp6"]) {
+    let lines = [];
+    try { lines = fs.readFileSync(table, "utf8").trim().split("\n").slice(1); } catch { continue; }
+    for (const line of lines) {
+      const [, local, , state, , , , , , inode] = line.trim().split(/\s+/);
+      if (local.endsWith(`:${port}`) && states.includes(state)) found.add(inode);
+    }
+  }
+  return found;
+}
+
+// Whether process `pid` holds a socket listening on port 6789.
+function listensOnPort(pid) {
+  const listening = socketsOnPort(["0A"]);
+  if (listening.size === 0) return false;
+  try {
+    return fs.readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try { return listening.has(/^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1]); } catch { return false; }
+    });
+  } catch { return false; }
+}
+
+// Resolves once the gallery has ended every connection made to it: whatever a page had on its
+// way to it has arrived, and been echoed, by then.
+export async function connectionsEnded() {
+  // Any state but listening, closed and the wait after a close.
+  const open = ["01", "02", "03", "04", "05", "08", "09", "0B"];
+  await waitFor(async () => socketsOnPort(open).size === 0, 30000, "the gallery's connections to end");
+}
+
+// Resolves once the page's own motion has stopped: no fade, transition or animation still
+// running that ever ends (a spinner turns for good).
+export async function motionEnded(page) {
+  await page.waitForFunction(() => document.getAnimations().every((a) =>
+    !(a.pending || a.playState === "running") || a.effect?.getComputedTiming().endTime === Infinity));
+}
+
+// Resolves once two frames have been drawn: what the page does in its next frame is done.
+export async function framesDrawn(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+}
+
+// Resolves once every picture tile and folder preview in view has loaded, or failed.
+export async function inViewLoaded(page, selector = "#pics .tile, #folders .card.has-img") {
+  await page.waitForFunction((sel) => [...document.querySelectorAll(sel)]
+    .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; })
+    .every((t) => t.classList.contains("ok") || t.classList.contains("bad")), selector);
+}
+
 // With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
 // permissions count; the profile must then be readable by others.
 export async function startGallery(profile, options = {}) {
@@ -118,13 +172,12 @@ export async function startGallery(profile, options = {}) {
   child.stderr.on("data", (d) => (server.stderr += d));
   child.once("exit", () => (server.exited = true));
   try {
+    // Listening, and on a socket of its own: a process that lost the port to another listener
+    // ends instead.
     await waitFor(async () => {
       if (server.exited) throw new Error(`gallery exited early: ${server.stderr}`);
-      return portOpen();
+      return listensOnPort(child.pid);
     }, 15000, "the gallery service to listen");
-    // A process that lost the port to another listener ends at once; make sure it is ours.
-    await sleep(150);
-    if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
   } catch (e) {
     child.kill("SIGKILL");
     fs.rmSync(cwd, { recursive: true, force: true });

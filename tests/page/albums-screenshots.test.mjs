@@ -7,7 +7,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile, motionEnded } from "./support/harness.mjs";
 import { yearsTree, PHONE_NAMES } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => {
@@ -40,7 +40,7 @@ async function settled(page) {
       tiles.every((t) => t.classList.contains("ok") || t.classList.contains("bad"));
   });
   await page.evaluate(() => document.fonts.ready);
-  await page.waitForTimeout(350);
+  await motionEnded(page);
 }
 
 async function shot(page, name) {

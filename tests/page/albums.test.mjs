@@ -7,7 +7,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl, connectionsEnded, framesDrawn } from "./support/harness.mjs";
 import { yearsTree } from "./support/fixtures.mjs";
 
 const pic = (hue) => ["jpeg", 64, 48, hue];
@@ -147,7 +147,8 @@ test("the cards' listings are held with the search's: a search of the folder sho
   await settled(page, ["2019", "Mixed"]);
   // Every card's listings read (those the first test counted), and the folder's own held.
   await waitFor(() => requestsSince(start).length >= DESKTOP_REQUESTS);
-  await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+  await connectionsEnded();
+  await framesDrawn(page);
   const mark = session.server.stdout.length;
   await page.evaluate(() => window.__hold(true));
   await page.fill("#filter", "png");
@@ -199,7 +200,8 @@ test("the cards in view are asked for first, and leaving the folder stops what i
   await shown(p2, "Many/F01");
   await p2.evaluate(() => window.__hold(false));
   await p2.waitForFunction(() => document.querySelector("#folders .card[title='Sub'] .count")?.textContent === ", 1 picture");
-  await p2.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+  // Whatever the page had on its way to the gallery has arrived once the connections are over.
+  await connectionsEnded();
   const asked = requestsSince(mark);
   assert.deepEqual(asked.filter((a) => !a.startsWith("Many/F01")), [], "requests of the folder left reached the gallery");
   await again.close();

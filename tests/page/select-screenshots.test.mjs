@@ -6,7 +6,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile, motionEnded } from "./support/harness.mjs";
 
 const session = galleryForFile(() => {
   const album = {};
@@ -23,7 +23,7 @@ async function settled(page) {
     .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
     .every((t) => (t.classList.contains("ok") || t.classList.contains("bad")) && !t.classList.contains("pending")));
   await page.evaluate(() => document.fonts.ready);
-  await page.waitForTimeout(350); // the tiles' fade and the checks'
+  await motionEnded(page); // the tiles' fade and the checks'
 }
 async function shot(page, name) {
   const file = artifactFile(name);
@@ -44,7 +44,7 @@ for (const { w, h, phone } of WIDTHS) {
       if (!phone) {
         const [x, y] = await page.$eval('#pics .tile[title="IMG_1001.jpg"]', (t) => { const r = t.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
         await page.mouse.move(x, y);
-        await page.waitForTimeout(200);
+        await motionEnded(page);
       }
       await shot(page, `${w}-${scheme}-select.png`);
 
@@ -69,15 +69,15 @@ for (const { w, h, phone } of WIDTHS) {
       // Three compared, whole; then zoomed in step; two on a phone.
       await page.evaluate((a) => { location.hash = a + "?compare=IMG_1002.png,IMG_1003.jpg,IMG_1005.jpg"; }, ALBUM);
       await compared(page, 3);
-      await page.waitForTimeout(300);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-compare.png`);
       await page.keyboard.press("+");
       await page.keyboard.press("+");
-      await page.waitForTimeout(300);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-compare-zoomed.png`);
       await page.evaluate((a) => { location.hash = a + "?compare=IMG_1001.jpg,IMG_1004.png"; }, ALBUM);
       await compared(page, 2);
-      await page.waitForTimeout(300);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-compare-two.png`);
       await closeGallery({ context, page });
     });

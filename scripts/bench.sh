@@ -78,12 +78,12 @@ benchmark lightbox_step 'build/gallery' 'open shown|^ratio ' \
 # against the same gestures on one photo in the viewer.
 benchmark compare_zoom 'build/gallery' '^# compare:|^\| (one photo|four side)' \
   isolated timeout 900 node bench/page/compare_zoom.mjs
-# The search across 2,041 folders, both loopback addresses answering and one, and a refined
-# search from the listings held, against a bare page walking the same tree over one address;
-# in Chromium and in Firefox.
-benchmark search_walk 'build/gallery' '^\| (the search|a refined)|^# goals' \
+# The search across 2,041 folders where all nine loopback addresses answer, eight and one, and a
+# refined search from the listings held, against a bare page walking the same tree over one
+# address and spread over 2 to 9; in Chromium and in Firefox.
+benchmark search_walk 'build/gallery' '^\| (bare|the search|a refined)|^# goals' \
   isolated timeout 1500 node bench/page/search_walk.mjs
-benchmark search_walk_firefox 'build/gallery' '^\| (the search|a refined)|^# goals' \
+benchmark search_walk_firefox 'build/gallery' '^\| (bare|the search|a refined)|^# goals' \
   isolated env GALLERY_BROWSER=firefox timeout 1500 node bench/page/search_walk.mjs
 # How many loopback addresses pay: the bare page walking the same tree over 1, 2, 4 and 8 of the
 # program's addresses and over all of them, one request in flight per address, against one.

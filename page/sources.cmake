@@ -19,7 +19,12 @@ set(GALLERY_PAGE_STYLES
   styles/long-names.css
   styles/crumb-menu.css
   styles/favourites.css
+  styles/selection.css
+  styles/compare.css
+  styles/turns.css
   styles/notes.css
+  styles/covers.css
+  styles/timeline.css
   styles/touch.css
 )
 
@@ -30,6 +35,8 @@ set(GALLERY_PAGE_MARKUP
   markup/viewer.html
   markup/help.html
   markup/favourites.html
+  markup/selection.html
+  markup/compare.html
 )
 
 # The page's scripts are ES modules under scripts/, each importing what it uses; the build

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the page's browser tests (tests/page) need on a Debian machine:
 # Chromium and Firefox ESR from Debian, ImageMagick for the camera photos of the page benchmarks
-# (bench/page), Xvfb for their runs in a real browser window, and the npm packages pinned in
-# tests/page/package-lock.json.
+# (bench/page) and of the rows test, Xvfb for the benchmarks' runs in a real browser window, and
+# the npm packages pinned in tests/page/package-lock.json. With --bench, also Debian's wallpaper
+# photos and PNGs, the real pictures the camera benchmarks scroll beside the ones they make.
 # Safe to run again: it installs only what is missing or out of date.
 set -euo pipefail
 
@@ -19,6 +20,10 @@ command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ -x /usr/bin/convert ] || missing+=(imagemagick)
 command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
+if [ "${1:-}" = "--bench" ]; then
+  [ -d /usr/share/wallpapers/Patak ] || missing+=(plasma-workspace-wallpapers)
+  [ -d /usr/share/backgrounds/mate ] || missing+=(mate-backgrounds)
+fi
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing from Debian: ${missing[*]}"
   as_root apt-get update

@@ -1,8 +1,10 @@
 // The gallery's local back end: works out the Desktop folder, opens the companion page and
-// then serves gallery requests on localhost until the process is ended from outside.
+// then serves gallery requests on localhost and the other loopback addresses the page may ask
+// until the process is ended from outside.
 
 #include "service/endpoint.hpp"
 #include "service/gallery_requests.hpp"
+#include "service/loopback_addresses.hpp"
 #include "service/platform.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -23,7 +25,8 @@ int main() {
         }
         gallery::desktop = *profile / "Desktop";
 
-        const gallery::Endpoint start_server{gallery::main, "localhost", 6789};
+        const gallery::Endpoint start_server{gallery::main, "localhost", 6789,
+                                             gallery::loopback_addresses};
 
         // Opened before the endpoint listens: the page keeps trying until it does.
         gallery::open_companion_page();

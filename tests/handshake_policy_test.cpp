@@ -1,4 +1,5 @@
 #include "service/handshake_policy.hpp"
+#include "service/loopback_addresses.hpp"
 
 #include <boost/beast/http/empty_body.hpp>
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,7 +70,8 @@ const HandshakeCase cases[] = {
          {{"Host", "localhost:6789"}, {"Origin", "null"}, {"Origin", "https://a.example"}}),
      forbidden},
 
-    // Host: the loopback names only, so that a rebound DNS name gets nowhere.
+    // Host: localhost and the loopback addresses the service listens on, as a page writes
+    // them, so that a rebound DNS name gets nowhere.
     {"LocalhostWithoutPort", upgrade_with({{"Host", "localhost"}}), accepted},
     {"LocalhostInCapitals", upgrade_with({{"Host", "LocalHost:6789"}}), accepted},
     {"Ipv4Loopback", upgrade_with({{"Host", "127.0.0.1:6789"}}), accepted},
@@ -83,9 +86,22 @@ const HandshakeCase cases[] = {
     {"OtherPort", upgrade_with({{"Host", "localhost:80"}}), forbidden},
     {"EmptyPort", upgrade_with({{"Host", "localhost:"}}), forbidden},
     {"PortTwice", upgrade_with({{"Host", "localhost:6789:6789"}}), forbidden},
-    {"OtherLoopbackAddress", upgrade_with({{"Host", "127.0.0.2:6789"}}), forbidden},
+    {"FurtherIpv4Loopback", upgrade_with({{"Host", "127.0.0.2:6789"}}), accepted},
+    {"LastIpv4Loopback", upgrade_with({{"Host", "127.0.0.8:6789"}}), accepted},
+    {"LastIpv4LoopbackWithoutPort", upgrade_with({{"Host", "127.0.0.8"}}), accepted},
+    {"LoopbackBeyondTheLast", upgrade_with({{"Host", "127.0.0.9:6789"}}), forbidden},
+    {"LoopbackThatStartsLikeOne", upgrade_with({{"Host", "127.0.0.10:6789"}}), forbidden},
+    {"LoopbackNetworkAddress", upgrade_with({{"Host", "127.0.0.0:6789"}}), forbidden},
+    {"OtherLoopbackAddressOfLocalhost", upgrade_with({{"Host", "127.0.1.1:6789"}}), forbidden},
+    {"LoopbackWithLeadingZero", upgrade_with({{"Host", "127.0.0.02:6789"}}), forbidden},
+    {"FurtherLoopbackOtherPort", upgrade_with({{"Host", "127.0.0.2:80"}}), forbidden},
     {"ShortIpv4Form", upgrade_with({{"Host", "127.1:6789"}}), forbidden},
+    {"Ipv4InBrackets", upgrade_with({{"Host", "[127.0.0.1]:6789"}}), forbidden},
     {"Ipv6WithoutBrackets", upgrade_with({{"Host", "::1"}}), forbidden},
+    {"Ipv6LoopbackLongForm", upgrade_with({{"Host", "[0:0:0:0:0:0:0:1]:6789"}}), forbidden},
+    {"Ipv6LoopbackWithZone", upgrade_with({{"Host", "[::1%25lo]:6789"}}), forbidden},
+    {"Ipv4LoopbackMappedToIpv6", upgrade_with({{"Host", "[::ffff:127.0.0.1]:6789"}}), forbidden},
+    {"Ipv6OpenBracketOnly", upgrade_with({{"Host", "[::1:6789"}}), forbidden},
     {"TwoHosts", upgrade_with({{"Host", "localhost"}, {"Host", "evil.example"}}), forbidden},
 
     // What the request asks for.
@@ -115,6 +131,21 @@ TEST_P(HandshakePolicy, DecidesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandshakePolicy, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each address the service listens on, as a page names it in a URL.
+TEST(HandshakePolicyHost, AcceptsEveryAddressThePageMayAsk) {
+    for (const auto address : gallery::loopback_addresses) {
+        std::string host(address);
+        if (address.find(':') != std::string_view::npos)
+            host = '[' + host + ']';
+        for (const auto& field : {host, host + ":6789"}) {
+            http::request<http::empty_body> request(http::verb::get, "/", 11);
+            for (const auto& [name, value] : upgrade_with({{"Host", field}}))
+                request.insert(name, value);
+            EXPECT_EQ(handshake_refusal(request, port), accepted) << field;
+        }
+    }
+}
 
 TEST(HandshakePolicyPort, JudgesThePortOfTheListeningService) {
     http::request<http::empty_body> request(http::verb::get, "/", 11);

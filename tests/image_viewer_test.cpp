@@ -17,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -252,6 +253,25 @@ TEST_F(ImageViewerTest, DocumentFailsWholeOnlyWhenItWouldPassTheSizeLimit) {
         EXPECT_EQ(listing_document(root / folder, document.size()), document);
         EXPECT_THROW(listing_document(root / folder, document.size() - 1), std::length_error);
         EXPECT_THROW(listing_document(root / folder, document.size() / 2), std::length_error);
+    }
+}
+
+// Asked for room, the service learns the document's exact size before any of it is written; a
+// document it has no room for is not written at all.
+TEST_F(ImageViewerTest, RoomIsAskedForWithTheExactSizeBeforeTheDocumentIsWritten) {
+    for (const char* name : {"Day1/IMG_1.JPG", "beach.jpg", "notes.txt"})
+        file(fs::path("folder") / name);
+    const auto expected = listing_document(root / "folder", document_size_limit);
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room);
+        std::vector<std::size_t> asked;
+        const auto document =
+            listing_document(root / "folder", document_size_limit, [&](std::size_t size) {
+                asked.push_back(size);
+                return room;
+            });
+        EXPECT_EQ(asked, std::vector<std::size_t>{expected.size()});
+        EXPECT_EQ(document, room ? std::optional(expected) : std::nullopt);
     }
 }
 

@@ -27,6 +27,40 @@ export function makePhotos(dir, count, { width = 4000, height = 3000, quality = 
   return fs.statSync(originals[0]).size;
 }
 
+// Debian's wallpapers of 3000 pixels across or more (scripts/install-page-test-deps.sh --bench
+// installs them): photos and renderings as JPEG (4:4:4 and 4:2:0) and PNG, 3200x2000 to
+// 5640x3172, none made here.
+export function realPictures() {
+  const found = [];
+  const walk = (dir) => {
+    if (!fs.existsSync(dir)) return;
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.(jpe?g|png)$/i.test(e.name) && fs.statSync(p).size > 250000) found.push(p);
+    }
+  };
+  walk("/usr/share/wallpapers");
+  walk("/usr/share/backgrounds/mate");
+  const wide = found.filter((p) => {
+    const dims = /(\d{4})x(\d{4})/.exec(path.basename(p));
+    return dims && +dims[1] >= 3000;
+  }).sort();
+  if (wide.length < 5) throw new Error("Debian's wallpapers are missing: run scripts/install-page-test-deps.sh --bench");
+  return wide;
+}
+
+// `count` names in dir cycling through the files of `sources`, hard links to them (they share
+// the file system), each with its own extension. Returns the sources' mean size.
+export function linkPictures(dir, count, sources) {
+  fs.mkdirSync(dir, { recursive: true });
+  for (let i = 0; i < count; i++) {
+    const src = sources[i % sources.length];
+    fs.linkSync(src, path.join(dir, `PIC_${String(i + 1).padStart(4, "0")}${path.extname(src).toLowerCase()}`));
+  }
+  return sources.reduce((n, p) => n + fs.statSync(p).size, 0) / sources.length;
+}
+
 // Copies of the same pictures with distinct bytes (a comment after the picture's end), for
 // checking that hard links are not what keeps memory down.
 export function makeDistinctCopies(dir, count, from) {
@@ -72,11 +106,13 @@ export function browserMemory(excludePid) {
     try {
       const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
       const kb = (k) => +(new RegExp(`${k}:\\s+(\\d+)`).exec(status)?.[1] || 0) * 1024;
-      // Chromium rewrites its children's command lines into one line with spaces.
-      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+      // Chromium rewrites its children's command lines into one line with spaces. Firefox's
+      // children are "-contentproc" with their kind (tab, rdd, socket, utility) last.
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/).filter(Boolean);
+      if (!/chrom|firefox/.test(cmd[0] || "")) continue; // the X server of a run in a window, say
       const typeArg = cmd.find((a) => a.startsWith("--type="));
-      if (!/chrom/.test(cmd[0])) continue; // the X server of a run in a window, say
-      const type = typeArg ? typeArg.slice(7) : "browser";
+      const type = typeArg ? typeArg.slice(7)
+        : cmd.includes("-contentproc") ? (cmd[cmd.length - 1] === "tab" ? "renderer" : cmd[cmd.length - 1]) : "browser";
       const rss = kb("VmRSS");
       out.total += rss;
       out.byType[type] = (out.byType[type] || 0) + rss;
@@ -139,6 +175,25 @@ export function allocatorSizes(events) {
   }
   return dumps;
 }
+
+// In the page: the longest gap between two frames from now on, in ms (window.__gap), the one
+// measure of a stalled main thread that both browsers give a page. Reset with gapProbe(page, true).
+export function gapProbe(page, reset = false) {
+  return page.evaluate((reset) => {
+    if (window.__gapOn) { if (reset) window.__gap = 0; return; }
+    window.__gapOn = true;
+    window.__gap = 0;
+    let last = performance.now();
+    const frame = () => {
+      const now = performance.now();
+      window.__gap = Math.max(window.__gap, now - last);
+      last = now;
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, reset);
+}
+export const readGap = (page) => page.evaluate(() => window.__gap);
 
 export const gb = (b) => (b / 2 ** 30).toFixed(2) + " GB";
 export const mb = (b) => (b / 2 ** 20).toFixed(0) + " MB";

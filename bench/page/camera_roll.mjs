@@ -6,7 +6,8 @@
 // how long the last screen took to show its photos once the scrolling stopped.
 // A report, not a test: it asserts nothing; its last lines say which goals are met.
 //
-// GALLERY_BENCH_RUNS sets the runs of each (1). GALLERY_ROLL_MODES picks "headless", "window"
+// GALLERY_BROWSER=firefox runs Firefox ESR (headless only; its stalls are the longest gap between
+// two frames, the one measure Firefox gives a page). GALLERY_BENCH_RUNS sets the runs of each (1). GALLERY_ROLL_MODES picks "headless", "window"
 // or both ("headless,window"). GALLERY_MEMORY_DUMPS=1 adds Chromium's memory dumps
 // (memory-infra) at the start, halfway and at the bottom, and prints the renderer's allocators.
 // GALLERY_ROLL_DISTINCT=1 adds a row of 300 distinct files (not hard links), to show that hard
@@ -22,16 +23,16 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  launchBrowser, startGallery, portOpen, pageUrl, tempDir, removeDir, PORT,
+  launchBrowser, startGallery, portOpen, pageUrl, tempDir, removeDir, PORT, inFirefox, browserName,
 } from "../../tests/page/support/harness.mjs";
 import { longestTask } from "./trace_tasks.mjs";
 import {
-  makePhotos, makeDistinctCopies, memorySampler, traced, allocatorSizes, gb, mb, median,
+  makePhotos, makeDistinctCopies, memorySampler, traced, allocatorSizes, gapProbe, readGap, gb, mb, median,
 } from "./bench_support.mjs";
 
 const SIZES = (process.env.GALLERY_ROLL_SIZES || "300,2000").split(",").map(Number);
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 1);
-const MODES = (process.env.GALLERY_ROLL_MODES || "headless,window").split(",");
+const MODES = (process.env.GALLERY_ROLL_MODES || (inFirefox ? "headless" : "headless,window")).split(",");
 const DUMPS = process.env.GALLERY_MEMORY_DUMPS === "1";
 const DISTINCT_ROW = process.env.GALLERY_ROLL_DISTINCT === "1";
 const VIEWPORT = { width: 1600, height: 1000 };
@@ -65,7 +66,7 @@ async function measure(hash, galleryPid, mode, traceFile) {
   try {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
-    if (process.env.GALLERY_ROLL_GC) await page.addInitScript(`setInterval(() => gc(), ${+process.env.GALLERY_ROLL_GC})`);
+    if (process.env.GALLERY_ROLL_GC && !inFirefox) await page.addInitScript(`setInterval(() => gc(), ${+process.env.GALLERY_ROLL_GC})`);
     await page.goto(pageUrl(hash));
     await page.waitForFunction(lastScreenShown, null, { polling: 100, timeout: 60000 });
     await page.mouse.move(VIEWPORT.width / 2, VIEWPORT.height / 2);
@@ -73,7 +74,8 @@ async function measure(hash, galleryPid, mode, traceFile) {
     const categories = ["toplevel", "devtools.timeline", "disabled-by-default-devtools.timeline", "v8", "blink.image"];
     if (DUMPS) categories.push("disabled-by-default-memory-infra");
     if (process.env.GALLERY_TRACE_MORE) categories.push(...process.env.GALLERY_TRACE_MORE.split(","));
-    const events = await traced(page, categories, async (dump) => {
+    await gapProbe(page);
+    const scroll = async (dump) => {
       if (DUMPS) await dump();
       for (;;) {
         const room = await page.evaluate(() => document.documentElement.scrollHeight - innerHeight - scrollY);
@@ -88,11 +90,19 @@ async function measure(hash, galleryPid, mode, traceFile) {
       lastShownMs = Date.now() - t0;
       await page.waitForTimeout(SETTLE_MS);
       if (DUMPS) await dump();
-    }, { memoryDumps: DUMPS });
-    if (DUMPS) dumps = allocatorSizes(events);
-    if (traceFile) fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
+    };
+    let task;
+    if (inFirefox) {
+      await scroll();
+      task = { ms: await readGap(page), parts: [] };
+    } else {
+      const events = await traced(page, categories, scroll, { memoryDumps: DUMPS });
+      if (DUMPS) dumps = allocatorSizes(events);
+      if (traceFile) fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
+      task = longestTask(events);
+    }
     const imgs = await page.evaluate(() => document.images.length);
-    return { peak: sampler.peak(), task: longestTask(events), lastShownMs, screens, imgs, dumps };
+    return { peak: sampler.peak(), task, lastShownMs, screens, imgs, dumps };
   } finally {
     sampler.stop();
     await browser.close();
@@ -134,7 +144,7 @@ async function main() {
         const traceFile = traceDir && path.join(traceDir, `roll-${row.mode}-${row.n}-${run + 1}.json`);
         const r = await measure(row.hash, server.child.pid, row.mode, traceFile);
         row.runs.push(r);
-        console.log(`# ${row.label}, run ${run + 1}: peak ${gb(r.peak.total)} (` +
+        console.log(`# ${browserName}, ${row.label}, run ${run + 1}: peak ${gb(r.peak.total)} (` +
           Object.entries(r.peak.byType).map(([k, v]) => `${k} ${mb(v)}`).join(", ") +
           `; renderer anonymous ${mb(r.peak.rendererAnon)}), longest task ${r.task.ms.toFixed(0)} ms, ` +
           `last screen shown ${r.lastShownMs} ms after ${r.screens} screens, ${r.imgs} img elements`);
@@ -147,9 +157,10 @@ async function main() {
     removeDir(profile);
   }
 
-  console.log(`# camera roll benchmark: JPEGs of 4000x3000 at ${(photoSize / 1e6).toFixed(1)} MB, ` +
+  const stallName = inFirefox ? "longest frame gap" : "longest main-thread task";
+  console.log(`# camera roll benchmark, ${browserName}: JPEGs of 4000x3000 at ${(photoSize / 1e6).toFixed(1)} MB, ` +
     `${VIEWPORT.width}x${VIEWPORT.height}, one screen per ${STEP_MS} ms, ${RUNS} run(s) of each`);
-  console.log("| | peak browser memory | longest main-thread task while scrolling | last screen shown after |");
+  console.log(`| ${browserName} | peak browser memory | ${stallName} while scrolling | last screen shown after |`);
   console.log("|---|---|---|---|");
   for (const row of rows) {
     console.log(`| ${row.label} | ${row.runs.map((r) => gb(r.peak.total)).join(", ")} | ` +
@@ -161,9 +172,9 @@ async function main() {
     const of = (n) => rows.find((r) => r.mode === mode && r.n === n && !r.label.includes("distinct"));
     const a = median(of(small).runs.map((r) => r.peak.total)), b = median(of(big).runs.map((r) => r.peak.total));
     const tasks = of(big).runs.concat(of(small).runs).map((r) => r.task.ms);
-    console.log(`# ${mode}: memory, ${big} photos over ${small} (medians): ${(b / a).toFixed(2)} (${gb(b)} over ${gb(a)}); ` +
+    console.log(`# ${browserName} ${mode}, a screen per ${STEP_MS} ms: memory, ${big} photos over ${small} (medians): ${(b / a).toFixed(2)} (${gb(b)} over ${gb(a)}); ` +
       `goals: at most 1.25x ${yes(b / a <= 1.25)}, at most 3 GB ${yes(b <= 3 * 2 ** 30)}, ` +
-      `no task over 100 ms ${yes(Math.max(...tasks) <= 100)} (longest ${Math.max(...tasks).toFixed(0)} ms)`);
+      `no ${inFirefox ? "frame gap" : "task"} over 100 ms ${yes(Math.max(...tasks) <= 100)} (longest ${Math.max(...tasks).toFixed(0)} ms)`);
   }
   console.log(`# camera roll benchmark took ${((Date.now() - started) / 1000).toFixed(0)} s`);
 }

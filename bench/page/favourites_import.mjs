@@ -4,13 +4,13 @@
 // zero-delay timers in the page; a gap is a task or a frame that blocked it), the longest task
 // the browser reports (Chromium's long tasks), the time until the favourites are on screen, and
 // the time until every folder has been checked. The floor, measured in the same run: a bare page
-// asking for the same folders, four at a time, over both loopback addresses, as the search does.
+// asking for the same folders spread over the program's nine loopback addresses, eight at a time
+// and two to one address, as the search's crawl does; beside it the same over one address.
 // A report, not a test: it asserts nothing; its last line says which goals are met (no task over
 // 100 ms: the browser's long tasks where it reports them, else the longest block).
 //
-// The gallery runs with /etc/hosts naming both loopback addresses for localhost (in a mount
-// namespace of its own, so it listens on both), which needs root; `bash scripts/bench.sh
-// favourites_import` runs it so, in a network namespace of its own. GALLERY_BROWSER=firefox runs
+// `bash scripts/bench.sh favourites_import` runs it in a network namespace of its own.
+// GALLERY_BROWSER=firefox runs
 // it in Firefox. GALLERY_BENCH_RUNS sets the runs of each size (2), GALLERY_BENCH_SIZES the
 // sizes ("1000,2000,10000"), GALLERY_BENCH_LIMIT_S how long one import may take (300); past it the
 // page counts as frozen and the figures say so. GALLERY_PAGE names another page (an older build).
@@ -21,12 +21,13 @@ import * as harness from "../../tests/page/support/harness.mjs";
 import { png, paint } from "../../tests/page/support/pictures.mjs";
 import { median } from "./bench_support.mjs";
 
-const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir } = harness;
 const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 2);
 const SIZES = (process.env.GALLERY_BENCH_SIZES || "1000,2000,10000").split(",").map(Number);
 const LIMIT_MS = 1000 * +(process.env.GALLERY_BENCH_LIMIT_S || 300);
-const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
+import { LOOPBACK_URLS } from "./bare_walk.mjs";
+const V4 = LOOPBACK_URLS[0];
 const folderName = (i) => `F${String(i + 1).padStart(5, "0")}`;
 
 // Desktop/Favs/F00001 … each holding one small picture (hard links to one file).
@@ -50,7 +51,8 @@ function favouritesFile(desktop, count) {
   return JSON.stringify({ format: "gallery-favourites", version: 1, favourites }, null, 1);
 }
 
-// The floor: the same folders asked for, at most four at a time, each to the least busy address.
+// The floor: the same folders asked for, at most \`most\` at a time and \`per\` to one address, each
+// to the least busy address.
 function writeBarePage(file) {
   fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare checks</title><script>
 function ask(url, rel) {
@@ -63,7 +65,7 @@ function ask(url, rel) {
     ws.onclose = () => done(reply);
   });
 }
-async function askAll(keys, urls, most) {
+async function askAll(keys, urls, most, per) {
   const t0 = performance.now();
   const queue = keys.slice(), lanes = urls.map((url) => ({ url, busy: 0 }));
   let busy = 0, answered = 0;
@@ -71,6 +73,7 @@ async function askAll(keys, urls, most) {
     const pump = () => {
       while (busy < most && queue.length) {
         const lane = lanes.reduce((a, b) => (b.busy < a.busy ? b : a));
+        if (lane.busy >= per) break;
         busy++; lane.busy++;
         ask(lane.url, queue.shift()).then((reply) => {
           busy--; lane.busy--;
@@ -87,12 +90,12 @@ async function askAll(keys, urls, most) {
 </script>`);
 }
 
-async function measureBare(browser, bare, count, urls) {
+async function measureBare(browser, bare, count, urls, most, per) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(pathToFileURL(bare).href);
   const keys = Array.from({ length: count }, (_, i) => "Favs/" + folderName(i));
-  const r = await page.evaluate(([keys, urls]) => askAll(keys, urls, 4), [keys, urls]);
+  const r = await page.evaluate(([keys, urls, most, per]) => askAll(keys, urls, most, per), [keys, urls, most, per]);
   await context.close();
   if (r.answered !== count) throw new Error(`the bare page had ${r.answered} of ${count} folders answered`);
   return r.ms;
@@ -184,10 +187,6 @@ const secs = (ms) => (ms / 1000).toFixed(1) + " s";
 const msText = (ms) => (ms === null || ms === undefined ? "–" : ms >= 10000 ? secs(ms) : Math.round(ms) + " ms");
 
 async function main() {
-  if (!canNameLocalhost) {
-    console.error("favourites benchmark not run: naming both loopback addresses for localhost needs root");
-    process.exit(1);
-  }
   const started = Date.now();
   const most = Math.max(...SIZES);
   const profile = tempDir("bench-favourites");
@@ -197,14 +196,14 @@ async function main() {
   writeBarePage(bare);
   const rows = [];
   const browser = await launchBrowser();
-  const server = await startGallery(profile, { localhost: ["127.0.0.1", "::1"] });
+  const server = await startGallery(profile);
   try {
     for (const count of SIZES) {
       const text = favouritesFile(desktop, count);
       const row = { count, bytes: text.length, floor: [], one: [], gap: [], longest: [], shown: [], checked: [], opened: [], frozen: false };
       for (let run = 0; run < RUNS && !row.frozen; run++) {
-        row.floor.push(await measureBare(browser, bare, count, [V4, V6]));
-        if (run === 0) row.one.push(await measureBare(browser, bare, count, [V4]));
+        row.floor.push(await measureBare(browser, bare, count, LOOPBACK_URLS, 8, 2));
+        if (run === 0) row.one.push(await measureBare(browser, bare, count, [V4], 4, 4));
         const r = await measureImport(browser, text, count);
         if (r.frozen) { row.frozen = true; break; }
         row.gap.push(r.gap);
@@ -221,8 +220,8 @@ async function main() {
     removeDir(profile);
   }
   console.log(`# favourites import benchmark, ${BROWSER}: one favourite per folder, ${RUNS} runs each, ` +
-    `the floor a bare page asking for the same folders four at a time over both loopback addresses`);
-  console.log("| favourites | file | longest block (worst) | longest task (worst) | shown (median) | every folder checked (median) | floor: bare, both addresses | bare, one address | checked over the floor (median of the runs) |");
+    `the floor a bare page asking for the same folders over the nine loopback addresses, 8 at a time and 2 to one address`);
+  console.log("| favourites | file | longest block (worst) | longest task (worst) | shown (median) | every folder checked (median) | floor: bare, nine addresses | bare, one address, 4 at a time | checked over the floor (median of the runs) |");
   console.log("|---|---|---|---|---|---|---|---|---|");
   let goalBlock = true, goalSpeed = true;
   for (const row of rows) {

@@ -1,84 +1,30 @@
 // The search across folders on a tree of 2,041 folders, against a floor measured in the same
 // run: a bare page that walks the same tree with the same requests, four at a time, over one
-// address. Chromium opens one WebSocket at a time to an address and waits some 10 ms after each,
-// so the walk is bound by that rule; the page spreads its requests over both loopback
-// addresses where both answer. The gallery runs as on Windows, with /etc/hosts naming both
-// addresses for localhost (in a mount namespace of its own; the host's file is left alone),
-// so that it listens on both; then again with 127.0.0.1 alone.
+// address (bench/page/bare_walk.mjs). Chromium opens one WebSocket at a time to an address and
+// waits some 10 ms after each, so the walk is bound by that rule; the page spreads its requests
+// over the nine loopback addresses the program listens on, at most eight at a time. Beside the
+// floor the bare page walks over 2, 4 and 8 addresses and over all nine (one request in flight
+// to each, at most eight in all), for the best a page can do here.
 //
-// Rows: the bare page over one address and over both; the page's search where both answer and
-// where one does; a second search in the same tree during the same visit (a refined word),
-// until its hit in the folder the walk reaches last shows, and until it has read the tree
-// again. A report, not a test: it asserts nothing.
+// Rows: the bare page's walks; the page's search where every address answers, where the system
+// has no IPv6 (eight answer) and where only [::1] answers (the others' port refused, the
+// benchmark's own network namespace, restored afterwards); a second search in the same tree
+// during the same visit (a refined word), until its hit in the folder the walk reaches last
+// shows, and until it has read the tree again. A report, not a test: it asserts nothing.
 //
-// Needs root (the mount namespace) and a private network namespace for port 6789, as
+// Needs root and a private network namespace, for port 6789 and for changing the network, as
 // `bash scripts/bench.sh search_walk` runs it (through tests/in_own_network.sh).
 // GALLERY_BENCH_RUNS sets the number of runs (3).
-import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 import * as harness from "../../tests/page/support/harness.mjs";
 import { median } from "./bench_support.mjs";
+import { LOOPBACK_URLS, IPV4_URLS, PICTURES, makeWalkTree, walkBare, writeBarePage } from "./bare_walk.mjs";
 
-const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canNameLocalhost } = harness;
+const { launchBrowser, startGallery, pageUrl, tempDir, removeDir, canChangeNetwork, withNetwork } = harness;
 const BROWSER = harness.browserName === "firefox" ? "Firefox" : "Chromium";
 
-const TRIPS = 40, DAYS = 50, PICTURES = 5; // 1 + 40 + 2,000 folders
 const RUNS = +(process.env.GALLERY_BENCH_RUNS || 3);
-const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
-
-// The tree; the walk reaches Trip 40/Day 50 last, and only there is a "summit view.jpg".
-function makeTree(desktop) {
-  const root = path.join(desktop, "Walk");
-  for (let t = 1; t <= TRIPS; t++) {
-    for (let d = 1; d <= DAYS; d++) {
-      const dir = path.join(root, `Trip ${t}`, `Day ${d}`);
-      fs.mkdirSync(dir, { recursive: true });
-      for (let i = 1; i <= PICTURES; i++) fs.writeFileSync(path.join(dir, `IMG_${t}_${d}_${i}.jpg`), "");
-    }
-  }
-  fs.writeFileSync(path.join(root, `Trip ${TRIPS}`, `Day ${DAYS}`, "summit view.jpg"), "");
-  return 1 + TRIPS + TRIPS * DAYS;
-}
-
-// The floor: breadth first, the same requests, at most four at a time, each to the least busy
-// of the addresses given.
-function writeBarePage(file) {
-  fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare walk</title><script>
-function ask(url, rel) {
-  return new Promise((done) => {
-    const ws = new WebSocket(url);
-    let reply = null;
-    ws.onopen = () => ws.send("gallery:" + rel);
-    ws.onmessage = (e) => { reply = e.data; };
-    ws.onerror = () => {};
-    ws.onclose = () => done(reply);
-  });
-}
-async function walk(root, urls, most) {
-  const t0 = performance.now();
-  const queue = [root], lanes = urls.map((url) => ({ url, busy: 0 }));
-  let busy = 0, folders = 0;
-  await new Promise((resolve) => {
-    const pump = () => {
-      while (busy < most && queue.length) {
-        const lane = lanes.reduce((a, b) => (b.busy < a.busy ? b : a));
-        const rel = queue.shift();
-        busy++; lane.busy++;
-        ask(lane.url, rel).then((reply) => {
-          busy--; lane.busy--; folders++;
-          if (reply) for (const e of JSON.parse(reply)) if (e.type === "folder") queue.push(rel + "/" + e.name);
-          pump();
-        });
-      }
-      if (!busy && !queue.length) resolve();
-    };
-    pump();
-  });
-  return { ms: performance.now() - t0, folders };
-}
-</script>`);
-}
+const V4 = "ws://127.0.0.1:6789/";
 
 // Types text into the page's box and presses Enter; resolves with the milliseconds until the
 // picture named `hit` shows among the results and until the search is done, looked for once a
@@ -129,53 +75,57 @@ async function measurePage(browser, folders) {
   return { first: first.done, refinedShown: again.shown, refinedDone: again.done, opened };
 }
 
-async function measureBare(browser, bare, urls) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(pathToFileURL(bare).href);
-  const r = await page.evaluate(([urls]) => walk("Walk", urls, 4), [urls]);
-  await context.close();
-  return r;
-}
+const measureBare = (browser, bare, urls, options = { most: 4 }) => walkBare(browser, bare, urls, options);
+// The bare page over n addresses, one request in flight to each, at most eight in all.
+const spreadOver = (n) => ({ urls: n > 8 ? LOOPBACK_URLS : IPV4_URLS.slice(0, n), options: { most: Math.min(n, 8), perAddress: 1 } });
+const SPREADS = [2, 4, 8, 9];
 
 const secs = (ms) => (ms / 1000).toFixed(2) + " s";
 const span = (xs) => { const lo = Math.min(...xs), hi = Math.max(...xs); return lo === hi ? secs(lo) : `${secs(lo)}–${secs(hi)}`; };
 
 async function main() {
-  if (!canNameLocalhost) {
-    console.error("search benchmark not run: naming both loopback addresses for localhost needs root");
+  if (!canChangeNetwork) {
+    console.error("search benchmark not run: changing the network needs root in a network namespace of its own");
     process.exit(1);
   }
   const started = Date.now();
   const profile = tempDir("bench-search");
-  const folders = makeTree(path.join(profile, "Desktop"));
+  const folders = makeWalkTree(path.join(profile, "Desktop"));
   const bare = path.join(profile, "bare.html");
   writeBarePage(bare);
-  const rows = { bareOne: [], bareBoth: [], pageBoth: [], pageOne: [], refinedShown: [], refinedDone: [] };
+  const rows = { bareOne: [], pageAll: [], pageNoIpv6: [], pageOne: [], refinedShown: [], refinedDone: [] };
+  for (const n of SPREADS) rows["bare" + n] = [];
   const opened = [];
   const browser = await launchBrowser();
+  const pageIn = async (network, into) => withNetwork(network, async () => {
+    const server = await startGallery(profile);
+    try {
+      into.push((await measurePage(browser, folders)).first);
+    } finally {
+      await server.stop();
+    }
+  });
   try {
     for (let run = 0; run < RUNS; run++) {
-      let server = await startGallery(profile, { localhost: ["127.0.0.1", "::1"] });
+      const server = await startGallery(profile);
       try {
         const one = await measureBare(browser, bare, [V4]);
         if (one.folders !== folders) throw new Error(`the bare walk read ${one.folders} folders`);
         rows.bareOne.push(one.ms);
-        rows.bareBoth.push((await measureBare(browser, bare, [V4, V6])).ms);
+        for (const n of SPREADS) {
+          const { urls, options } = spreadOver(n);
+          rows["bare" + n].push((await measureBare(browser, bare, urls, options)).ms);
+        }
         const p = await measurePage(browser, folders);
-        rows.pageBoth.push(p.first);
+        rows.pageAll.push(p.first);
         rows.refinedShown.push(p.refinedShown);
         rows.refinedDone.push(p.refinedDone);
         opened.push(p.opened);
       } finally {
         await server.stop();
       }
-      server = await startGallery(profile, { localhost: ["127.0.0.1"] });
-      try {
-        rows.pageOne.push((await measurePage(browser, folders)).first);
-      } finally {
-        await server.stop();
-      }
+      await pageIn("noIpv6", rows.pageNoIpv6);
+      await pageIn("onlyIpv6", rows.pageOne);
     }
   } finally {
     await browser.close();
@@ -183,22 +133,27 @@ async function main() {
   }
   const floor = median(rows.bareOne);
   const ratio = (xs) => (median(xs) / floor).toFixed(2);
-  console.log(`# search benchmark: ${folders.toLocaleString("en")} folders of ${PICTURES} names each, 4 requests at a time, ${RUNS} runs, ${BROWSER}`);
+  console.log(`# search benchmark: ${folders.toLocaleString("en")} folders of ${PICTURES} names each, ${RUNS} runs, ${BROWSER}`);
   console.log("| | time | over the floor (medians) |");
   console.log("|---|---|---|");
   const table = [
-    ["bare page, one address (the floor)", rows.bareOne],
-    ["bare page, both loopback addresses", rows.bareBoth],
-    ["the search, both addresses answer", rows.pageBoth],
-    ["the search, only 127.0.0.1 answers", rows.pageOne],
+    ["bare page, one address, 4 at a time (the floor)", rows.bareOne],
+    ...SPREADS.map((n) => [`bare page, ${n === 9 ? "all nine" : n} addresses, one in flight to each${n === 9 ? ", 8 in all" : ""}`, rows["bare" + n]]),
+    ["the search, all nine addresses answer", rows.pageAll],
+    ["the search, no IPv6 (eight answer)", rows.pageNoIpv6],
+    ["the search, only [::1] answers", rows.pageOne],
     ["a refined search: its hit in the folder reached last shows", rows.refinedShown],
     ["a refined search: the tree read again", rows.refinedDone],
   ];
   for (const [label, xs] of table) console.log(`| ${label} | ${span(xs)} | ${ratio(xs)} |`);
   console.log(`# sockets opened by the search, by address: ${JSON.stringify(opened[0])}`);
   const yes = (b) => (b ? "met" : "NOT met");
-  console.log(`# goals: the search over both addresses at most 0.6x the walk over one ${yes(median(rows.pageBoth) <= 0.6 * floor)}; ` +
-    `a refined search's hit in the folder reached last within 1 s ${yes(Math.max(...rows.refinedShown) <= 1000)}`);
+  const best = Math.min(floor, ...SPREADS.map((n) => median(rows["bare" + n])));
+  const page = median(rows.pageAll);
+  const goal = BROWSER === "Chromium"
+    ? `the search at most 0.2x the bare page's walk over one address ${yes(page <= 0.2 * floor)} (${(page / floor).toFixed(2)}x)`
+    : `the search within 1.2x of the bare page's best over any number of addresses ${yes(page <= 1.2 * best)} (${(page / best).toFixed(2)}x)`;
+  console.log(`# goals: ${goal}; a refined search's hit in the folder reached last within 1 s ${yes(Math.max(...rows.refinedShown) <= 1000)}`);
   console.log(`# search benchmark took ${((Date.now() - started) / 1000).toFixed(0)} s`);
 }
 

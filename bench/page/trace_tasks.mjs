@@ -37,3 +37,21 @@ export function longestTask(events) {
     .filter((p) => p.ms >= 1).sort((a, b) => b.ms - a.ms).slice(0, 4);
   return { ms: task.dur / 1000, cpuMs: typeof task.tdur === "number" ? task.tdur / 1000 : NaN, mostCpuMs: mostCpu, parts };
 }
+
+// From a trace with the collector's own categories (cppgc, disabled-by-default-v8.gc, blink):
+// each full collection's pause on a renderer's main thread, the part of it spent in Oilpan's
+// custom weak callbacks, and the number of resources those took out of the memory cache (each
+// one a picture let go, MemoryCache::evict).
+export function collections(events) {
+  const mains = new Set(events
+    .filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === "CrRendererMain")
+    .map((e) => `${e.pid}:${e.tid}`));
+  const onMain = events.filter((e) => e.ph === "X" && typeof e.dur === "number" && mains.has(`${e.pid}:${e.tid}`));
+  const within = (o, name) => onMain.filter((e) => e.name === name && e.pid === o.pid && e.tid === o.tid &&
+    e.ts >= o.ts && e.ts + e.dur <= o.ts + o.dur);
+  return onMain.filter((e) => e.name === "V8.GC_MARK_COMPACTOR").sort((a, b) => a.ts - b.ts).map((p) => ({
+    ms: p.dur / 1000,
+    weakMs: within(p, "CppGC.CustomCallbacksProcessing").reduce((n, e) => n + e.dur / 1000, 0),
+    evicted: within(p, "MemoryCache::evict").length,
+  }));
+}

@@ -156,7 +156,8 @@ struct ReadEntry {
 
 } // namespace
 
-std::string listing_document(const fs::path& folder, std::size_t size_limit) {
+std::optional<std::string> listing_document(const fs::path& folder, std::size_t size_limit,
+                                            const std::function<bool(std::size_t)>& room_for) {
     std::string quoted_path;
     append_json_string(quoted_path, folder.native());
     EntryPaths paths(folder);
@@ -216,8 +217,11 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
         entries.push_back(read);
     }
 
+    const std::size_t size = document_size(entry_count, entry_sizes);
+    if (!room_for(size))
+        return std::nullopt;
     std::string document;
-    document.reserve(document_size(entry_count, entry_sizes));
+    document.reserve(size);
     open_listing(document);
     const NativeText all_names = names;
     for (const auto& read : entries) {
@@ -242,8 +246,17 @@ std::string listing_document(const fs::path& folder, std::size_t size_limit) {
     return document;
 }
 
+std::string listing_document(const fs::path& folder, std::size_t size_limit) {
+    return *listing_document(folder, size_limit, [](std::size_t) { return true; });
+}
+
 std::string ImageViewer::get() const {
     return listing_document(PATH, document_size_limit);
+}
+
+std::optional<std::string>
+ImageViewer::get(const std::function<bool(std::size_t)>& room_for) const {
+    return listing_document(PATH, document_size_limit, room_for);
 }
 
 } // namespace gallery

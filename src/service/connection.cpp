@@ -3,6 +3,8 @@
 #include "service/handshake_policy.hpp"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -11,9 +13,9 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 
 namespace gallery {
 
@@ -36,11 +38,40 @@ constexpr std::size_t header_size_limit = 8 * 1024;
 constexpr std::size_t handover_size_limit = 1536;
 // A Windows path is at most 32,767 UTF-16 units, at most about 96 KiB as UTF-8.
 constexpr std::size_t message_size_limit = 128 * 1024;
-// The opcode of a Close frame, in the low bits of a frame's first byte.
-constexpr unsigned char close_opcode = 0x8;
+// Loopback moves a reply as fast with this as with what the system would grow to by itself.
+constexpr int send_buffer_size = 256 * 1024;
 
-// All time limits are the tcp_stream's expiries, one per phase; the WebSocket stream's own
-// timeouts stay off, because the two kinds must not govern the same stream at once.
+// The handshake's limit is the tcp_stream's expiry; from the end of the handshake a TimeLimit
+// keeps the connection's time instead. The WebSocket stream's own timeouts stay off, because
+// two kinds must not govern the same stream at once.
+
+// Cuts a connection off once the time set passes. The tcp_stream's expiry only closes the
+// socket, and under Wine a send that waits for the peer to make room then stays pending for
+// good, its exchange and reply with it; cut_off cancels it first.
+class TimeLimit {
+public:
+    explicit TimeLimit(Connection& connection)
+        : timer_(connection.get_executor()),
+          connection_(std::make_shared<Connection*>(&connection)) {}
+    ~TimeLimit() { *connection_ = nullptr; }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+    // From now on: a limit set before is replaced.
+    void set(std::chrono::steady_clock::duration limit) {
+        timer_.expires_after(limit);
+        // The wait may end after this is gone: it holds the connection only through the pointer
+        // the destructor clears.
+        timer_.async_wait([connection = connection_](const beast::error_code& error) {
+            if (!error && *connection)
+                cut_off(**connection);
+        });
+    }
+
+private:
+    net::steady_timer timer_;
+    std::shared_ptr<Connection*> connection_;
+};
 
 // Any failure of the HTTP parser (a header too large, a body, no HTTP at all) but a peer that
 // left before or during its request, which is gone rather than wrong.
@@ -99,6 +130,9 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, unsigned shor
                                       Handler handler) {
     // One small reply per connection: without this each exchange waits on delayed ACKs.
     socket.set_option(net::ip::tcp::no_delay(true));
+    // What the system buffers of a reply beyond what its peer has taken: a peer that stops
+    // reading leaves little there, and one that reads shows it soon (see reply_budget.hpp).
+    socket.set_option(net::socket_base::send_buffer_size(send_buffer_size));
     beast::tcp_stream stream(std::move(socket));
     stream.expires_after(handshake_time_limit);
 
@@ -135,34 +169,62 @@ net::awaitable<void> serve_connection(net::ip::tcp::socket socket, unsigned shor
     else
         co_await connection.async_accept(upgrade, net::use_awaitable);
 
-    beast::get_lowest_layer(connection).expires_after(exchange_time_limit);
+    beast::get_lowest_layer(connection).expires_never();
+    TimeLimit limit(connection);
+    limit.set(exchange_time_limit);
     try {
         co_await handler(connection, upgrade.target());
     } catch (const std::exception&) {
         // A failed exchange ends without a reply; the peer still gets a normal close below.
     }
-    beast::get_lowest_layer(connection).expires_after(close_time_limit);
+    limit.set(close_time_limit);
     co_await connection.async_close(websocket::close_code::normal,
                                     net::as_tuple(net::use_awaitable));
+    co_await end_watching(connection);
 }
 
-bool peer_has_left(Connection& connection) {
-    auto& socket = beast::get_lowest_layer(connection).socket();
-    beast::error_code error;
-    // Left on once set: it governs synchronous calls only, and this is the one on the socket.
-    if (!socket.non_blocking())
-        socket.non_blocking(true, error);
-    if (error)
-        return false;
-    std::array<unsigned char, 2> next{};
-    const auto size = socket.receive(net::buffer(next), net::socket_base::message_peek, error);
-    // Nothing to read yet: the peer is still there. End of stream or a reset: gone.
-    if (error)
-        return error != net::error::would_block && error != net::error::try_again;
-    // The head of a Close frame next, final and masked as a client's: the peer has ended the
-    // WebSocket, FIN or not, and a browser drops any message that comes after it.
-    return size == next.size() && next[0] == (0x80 | close_opcode) && (next[1] & 0x80) != 0 &&
-           (next[1] & 0x7f) <= 125;
+Connection::Connection(beast::tcp_stream transport)
+    : stream(std::move(transport)),
+      WATCH_ENDED(get_executor(), net::steady_timer::time_point::max()) {}
+
+// The read that watches the peer ends when the connection does: at the end of the close, or
+// when it is cut off. The stream must not go while it is pending.
+net::awaitable<void> end_watching(Connection& connection) {
+    if (!connection.WATCHING)
+        co_return;
+    cut_off(connection);
+    co_await connection.WATCH_ENDED.async_wait(net::as_tuple(net::use_awaitable));
+}
+
+net::awaitable<bool> peer_has_left(Connection& connection) {
+    if (!connection.WATCHED) {
+        connection.WATCHED = connection.WATCHING = true;
+        // A frame the stream has already read is taken in before this returns; a Close frame
+        // there makes the stream answer it and stop being open. A data frame ends the read:
+        // only one message is ever taken, and the close reads past any other.
+        connection.async_read_some(net::buffer(connection.NEXT),
+                                   [&connection](const beast::error_code&, std::size_t) {
+                                       connection.WATCHING = false;
+                                       connection.WATCH_ENDED.cancel();
+                                   });
+    }
+    // What has arrived on the socket and been read there, but not yet taken in by the stream,
+    // is taken in first.
+    co_await net::post(co_await net::this_coro::executor, net::use_awaitable);
+    // Closed on a Close frame; failed on the end of the stream or a reset.
+    co_return !connection.is_open();
+}
+
+void cut_off(Connection& connection) {
+    auto& stream = beast::get_lowest_layer(connection);
+    // Cancelled first: under Wine, a send waiting for room stays pending when its socket is only
+    // closed.
+    stream.cancel();
+    // Reset rather than ended in order: the system then keeps nothing of the reply for a peer
+    // that would not take it, and the peer learns at once.
+    beast::error_code ignored;
+    stream.socket().set_option(net::socket_base::linger(true, 0), ignored);
+    stream.close();
 }
 
 } // namespace gallery

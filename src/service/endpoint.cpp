@@ -53,21 +53,33 @@ bool lacks_address(const boost::system::error_code& error) {
            error == boost::system::errc::address_not_available;
 }
 
+// The endpoint's own addresses first, then those of its host name that are loopback
+// addresses, each once.
+std::vector<tcp::endpoint> addresses_of(net::io_context& context, const Endpoint& endpoint) {
+    std::vector<tcp::endpoint> addresses;
+    const auto add = [&](const net::ip::address& address) {
+        const tcp::endpoint end(address, endpoint.port);
+        if (address.is_loopback() &&
+            std::find(addresses.begin(), addresses.end(), end) == addresses.end())
+            addresses.push_back(end);
+    };
+    for (const auto address : endpoint.addresses)
+        add(net::ip::make_address(address));
+    // A host name that cannot be looked up adds nothing; the addresses above still serve.
+    tcp::resolver resolver(context);
+    boost::system::error_code error;
+    const auto results = resolver.resolve(endpoint.host, std::to_string(endpoint.port),
+                                          tcp::resolver::numeric_service, error);
+    if (!error)
+        for (const auto& result : results)
+            add(result.endpoint().address());
+    return addresses;
+}
+
 } // namespace
 
 void listen(net::io_context& context, const Endpoint& endpoint) {
-    tcp::resolver resolver(context);
-    const auto results = resolver.resolve(endpoint.host, std::to_string(endpoint.port),
-                                          tcp::resolver::numeric_service);
-
-    std::vector<tcp::endpoint> addresses;
-    for (const auto& result : results) {
-        const auto address = result.endpoint();
-        // Only loopback addresses: never a wildcard, never an address other machines reach.
-        if (address.address().is_loopback() &&
-            std::find(addresses.begin(), addresses.end(), address) == addresses.end())
-            addresses.push_back(address);
-    }
+    const auto addresses = addresses_of(context, endpoint);
 
     std::vector<tcp::acceptor> acceptors;
     for (const auto& address : addresses) {
@@ -85,10 +97,9 @@ void listen(net::io_context& context, const Endpoint& endpoint) {
         if (!error)
             acceptor.listen(net::socket_base::max_listen_connections, error);
         if (error)
-            throw boost::system::system_error(error, "cannot listen on " + endpoint.host +
-                                                         " port " + std::to_string(endpoint.port) +
-                                                         " (" + address.address().to_string() +
-                                                         ")");
+            throw boost::system::system_error(error, "cannot listen on " +
+                                                         address.address().to_string() + " port " +
+                                                         std::to_string(endpoint.port));
         acceptors.push_back(std::move(acceptor));
     }
     if (acceptors.empty())

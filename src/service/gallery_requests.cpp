@@ -10,9 +10,12 @@
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace gallery {
 
@@ -22,32 +25,22 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // A peer that has gone would cost a listing and its memory for nobody.
-void fail_if_peer_has_left(Connection& connection) {
-    if (peer_has_left(connection))
+net::awaitable<void> fail_if_peer_has_left(Connection& connection) {
+    // Awaited apart from the test: GCC 12 miscompiles a co_await in the condition of an if.
+    const bool left = co_await peer_has_left(connection);
+    if (left)
         throw std::runtime_error("the peer left before its folder was listed");
 }
 
-struct Reply {
-    std::string document;
-    Allowance allowance;
-};
-
-// The listing of `folder`, built once the replies in flight leave room for it. While they
-// leave none, a listing that comes out small still goes, counted against the small replies.
-net::awaitable<Reply> listing_with_room(Connection& connection, const std::filesystem::path& folder,
-                                        Clock::time_point deadline) {
-    auto allowance = co_await wait_for_reply_room(deadline, true);
-    fail_if_peer_has_left(connection);
-    if (allowance == Allowance::small_reply) {
-        try {
-            co_return Reply{listing_document(folder, small_reply_size), allowance};
-        } catch (const std::length_error&) {
-            // Stopped as soon as it passed the small size: it waits for room like any other.
-        }
-        allowance = co_await wait_for_reply_room(deadline, false);
-        fail_if_peer_has_left(connection);
-    }
-    co_return Reply{ImageViewer(folder).get(), allowance};
+// The reply as one text message in one frame: fragments would each cost a write, and the
+// reader a join. The connection's transport still hands the frame over in pieces, so that
+// the reply is seen going out.
+net::awaitable<void> send_reply(Connection& connection, std::string_view document,
+                                ReplyRoom& room) {
+    connection.text(true);
+    connection.auto_fragment(false);
+    room.started();
+    co_await connection.async_write(net::buffer(document), net::use_awaitable);
 }
 
 } // namespace
@@ -55,7 +48,7 @@ net::awaitable<Reply> listing_with_room(Connection& connection, const std::files
 std::filesystem::path desktop;
 
 net::awaitable<void> main(Connection& connection, std::string_view /*handshake_path*/) {
-    // The limit serve_connection has just set on the stream: waiting for room counts within it.
+    // The limit serve_connection has just set: waiting for room counts within it.
     const auto deadline = Clock::now() + exchange_time_limit;
     boost::beast::flat_buffer buffer;
     co_await connection.async_read(buffer, net::use_awaitable);
@@ -75,13 +68,23 @@ net::awaitable<void> main(Connection& connection, std::string_view /*handshake_p
         throw std::runtime_error("the requested folder lies in a folder named like the Desktop "
                                  "folder but for letter case");
 
-    const auto reply = co_await listing_with_room(connection, decision.target, deadline);
-    const ReplyInFlight in_flight(reply.document.size(), reply.allowance);
-    connection.text(true);
-    // One frame, written in as few sends as the socket takes: fragments of the default 4 KiB
-    // would cost a send and a timer each.
-    connection.auto_fragment(false);
-    co_await connection.async_write(net::buffer(reply.document), net::use_awaitable);
+    // The folder is read, and the document's size known, before room is made for it; while
+    // the exchange waits for room it holds none of the folder.
+    std::optional<ReplyRoom> room;
+    std::optional<std::string> document;
+    std::size_t wanted = 0;
+    while (!document) {
+        co_await make_room(wanted, deadline);
+        co_await fail_if_peer_has_left(connection);
+        document = ImageViewer(decision.target).get([&](std::size_t size) {
+            wanted = size;
+            if (!room_left(size))
+                return false;
+            room.emplace(connection, size);
+            return true;
+        });
+    }
+    co_await send_reply(connection, *document, *room);
 }
 
 } // namespace gallery

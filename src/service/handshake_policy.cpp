@@ -1,8 +1,11 @@
 #include "service/handshake_policy.hpp"
 
+#include "service/loopback_addresses.hpp"
+
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,14 @@ namespace http = boost::beast::http;
 
 namespace {
 
+// An address as a Host header writes it: an IPv6 address in brackets.
+bool is_written_as(std::string_view host, std::string_view address) {
+    if (address.find(':') == std::string_view::npos)
+        return host == address;
+    return host.size() == address.size() + 2 && host.front() == '[' && host.back() == ']' &&
+           host.substr(1, address.size()) == address;
+}
+
 bool names_this_machine(std::string_view host, unsigned short port) {
     // A port, when given, must be this service's; a bracketed IPv6 address ends in ']'.
     const auto colon = host.rfind(':');
@@ -20,7 +31,10 @@ bool names_this_machine(std::string_view host, unsigned short port) {
             return false;
         host = host.substr(0, colon);
     }
-    return boost::beast::iequals(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
+    return boost::beast::iequals(host, "localhost") ||
+           std::ranges::any_of(loopback_addresses, [host](std::string_view address) {
+               return is_written_as(host, address);
+           });
 }
 
 // Browsers send "null" for a page opened from disk, as the companion page is; some older ones

@@ -15,8 +15,8 @@ namespace gallery {
 
 /// The status of the HTTP answer that turns `request` away, or nothing when the WebSocket
 /// handshake may go ahead on a service listening on `port`:
-/// - 403 unless there is exactly one Host, naming localhost (any letter case), 127.0.0.1 or
-///   [::1], with or without `port`;
+/// - 403 unless there is exactly one Host, naming localhost (any letter case) or one of
+///   `loopback_addresses` as written in a URL (127.0.0.2, [::1]), with or without `port`;
 /// - 403 when there is an Origin other than "null" (a page opened from disk) or "file://";
 ///   a request without Origin comes from a local program, not from a browser;
 /// - 400 for anything but an HTTP/1.1 (or later) GET, 426 for a GET that asks for no

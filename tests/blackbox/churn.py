@@ -38,7 +38,10 @@ def churning(folder):
     """`folder` changing all the time, in another process, for the duration."""
     churn = subprocess.Popen([sys.executable, "-c", CHURN, str(folder), "120"])
     try:
-        time.sleep(0.2)
+        deadline = time.monotonic() + 10
+        while not any(folder.iterdir()):
+            assert churn.poll() is None and time.monotonic() < deadline, "the folder never changed"
+            time.sleep(0.01)
         yield
         assert churn.poll() is None, "the folder stopped changing before the requests ended"
     finally:

@@ -9,6 +9,8 @@ import asyncio
 import base64
 import os
 import socket
+import struct
+from pathlib import Path
 
 from websockets.client import ClientConnection
 from websockets.http11 import Response
@@ -17,12 +19,16 @@ from websockets.uri import parse_uri
 from conftest import PORT, URI
 
 
-def tcp_socket(receive_buffer=None):
-    """A TCP socket connected to the program, optionally with a small receive buffer."""
+def tcp_socket(receive_buffer=None, segment_size=None):
+    """A TCP socket connected to the program, optionally with a small receive buffer and a
+    small maximum segment size."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # Set before connecting, so that the window and the segments offered to the program stay
+    # small.
     if receive_buffer is not None:
-        # Set before connecting, so that the window offered to the program stays small.
         sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+    if segment_size is not None:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment_size)
     sock.connect(("127.0.0.1", PORT))
     return sock
 
@@ -61,8 +67,8 @@ class Peer:
         self.protocol = ClientConnection(parse_uri(URI), max_size=None)
 
     @classmethod
-    async def connect(cls, receive_buffer=None):
-        sock = tcp_socket(receive_buffer)
+    async def connect(cls, receive_buffer=None, segment_size=None):
+        sock = tcp_socket(receive_buffer, segment_size)
         reader, writer = await asyncio.open_connection(sock=sock)
         return cls(reader, writer)
 
@@ -108,6 +114,95 @@ class Peer:
         self.writer.transport.abort()
 
 
+async def peers_that_never_read(requests):
+    """A peer for each of `requests` that asks for it and never reads. A 2 KiB window and
+    536-byte segments keep almost all of each reply in the program."""
+    peers = []
+    for request in requests:
+        peer = await (await Peer.connect(receive_buffer=2048, segment_size=536)).handshake()
+        await peer.send_text(request)
+        peers.append(peer)
+    return peers
+
+
+async def reply_of(peer, timeout):
+    """Reads `peer`'s reply whole, or None when the program ends the connection before."""
+    parts = []
+    while True:
+        try:
+            data = await asyncio.wait_for(peer.reader.read(1 << 20), timeout)
+        except ConnectionResetError:
+            return None
+        if not data:
+            return None
+        peer.protocol.receive_data(data)
+        for frame in peer.protocol.events_received():
+            if frame.opcode.name in ("TEXT", "CONT"):
+                parts.append(frame.data)
+                if frame.fin:
+                    return b"".join(parts).decode()
+
+
+def ended_by_program(peer):
+    """Whether the program has ended `peer`'s connection, by a reset or in order, read or not."""
+    state = peer.writer.get_extra_info("socket").getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 1)
+    # tcpi_state: TCP_CLOSE after a reset, TCP_CLOSE_WAIT once the program's FIN has come.
+    return state[0] in (7, 8)
+
+
+def masked_frame(opcode, payload, fin=True):
+    """The bytes of one frame as a client sends it, masked."""
+    head = bytes([(0x80 if fin else 0) | opcode])
+    if len(payload) < 126:
+        head += bytes([0x80 | len(payload)])
+    elif len(payload) < 1 << 16:
+        head += bytes([0x80 | 126]) + struct.pack("!H", len(payload))
+    else:
+        head += bytes([0x80 | 127]) + struct.pack("!Q", len(payload))
+    mask = os.urandom(4)
+    return head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+
+
+def masked_text_frame(text):
+    return masked_frame(0x1, text.encode())
+
+
+def opcodes_of_frames(data):
+    """The opcode of each whole frame in `data`, as the program sends them (unmasked)."""
+    opcodes = []
+    while len(data) >= 2:
+        length, offset = data[1] & 0x7F, 2
+        if length == 126:
+            length, offset = struct.unpack("!H", data[2:4])[0], 4
+        elif length == 127:
+            length, offset = struct.unpack("!Q", data[2:10])[0], 10
+        if len(data) < offset + length:
+            break
+        opcodes.append(data[0] & 0x0F)
+        data = data[offset + length:]
+    return opcodes
+
+
+def frames_after_upgrade(sock, request, then=b"", timeout=30):
+    """Sends the upgrade request `request` on `sock` (frames may follow it in the same write),
+    and once the program has answered, the bytes `then` in one write; then reads until the
+    program ends the connection. Returns the head of the answer and the opcodes of the frames
+    that followed it."""
+    sock.settimeout(timeout)
+    sock.sendall(request)
+    received = b""
+    while b"\r\n\r\n" not in received:
+        chunk = sock.recv(65536)
+        assert chunk, f"closed after {received[:200]!r}"
+        received += chunk
+    if then:
+        sock.sendall(then)
+    while chunk := sock.recv(1 << 20):
+        received += chunk
+    head, _, frames = received.partition(b"\r\n\r\n")
+    return head, opcodes_of_frames(frames)
+
+
 async def wait_closed_by_program(reader, timeout):
     """Reads and throws away whatever comes until the program ends the connection."""
     try:
@@ -115,6 +210,21 @@ async def wait_closed_by_program(reader, timeout):
             pass
     except ConnectionResetError:
         pass
+
+
+def children_of(pid):
+    """The processes whose parent is `pid`, each as (pid, command name, state), zombies
+    (state "Z") included."""
+    children = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        name, fields = text.split("(", 1)[1].rsplit(")", 1)[0], text.rsplit(")", 1)[1].split()
+        if int(fields[1]) == pid:
+            children.append((int(stat.parent.name), name, fields[0]))
+    return children
 
 
 def open_descriptors(pid):

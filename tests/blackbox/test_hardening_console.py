@@ -12,6 +12,7 @@ import pytest
 
 from conftest import assert_no_reply, base_env, listing, server_command
 from listing_model import expected_document
+from peers import children_of
 
 
 @pytest.fixture
@@ -33,10 +34,13 @@ def test_a_reader_of_the_output_that_left_costs_the_echo_only(start, profile, wo
     server = started_with(start, profile, monkeypatch, "> >(head -n1)")
     expected = expected_document(str(work))
     assert listing("gallery:Work") == expected
-    deadline = time.monotonic() + 5
-    while server.stdout() != b"gallery:Work\n" and time.monotonic() < deadline:
+    # head takes the line and ends: from then on the pipe has no reader.
+    deadline = time.monotonic() + 10
+    while any(name == "head" and state != "Z"
+              for _, name, state in children_of(server.process.pid)):
+        assert time.monotonic() < deadline, "head never ended"
         time.sleep(0.02)
-    time.sleep(0.2)  # head has ended by now
+    assert server.stdout() == b"gallery:Work\n"
     for _ in range(3):
         assert listing("gallery:Work") == expected
     assert server.process.poll() is None

@@ -48,14 +48,17 @@ def test_web_sites_are_refused_with_403_and_learn_nothing(gallery, holiday, orig
 
 
 @pytest.mark.parametrize("host", ["localhost:6789", "LocalHost:6789", "localhost", "127.0.0.1:6789",
-                                  "127.0.0.1", "[::1]:6789", "[::1]"])
+                                  "127.0.0.1", "[::1]:6789", "[::1]", "127.0.0.2:6789",
+                                  "127.0.0.8:6789", "127.0.0.8"])
 def test_loopback_host_names_may_connect(gallery, host):
     status, _ = status_of_answer(upgrade_request(host))
     assert status == 101
 
 
 @pytest.mark.parametrize("host", ["rebound.example:6789", "localhost.rebound.example:6789",
-                                  "localhost:8000", "127.0.0.2:6789", "0.0.0.0:6789", "", None])
+                                  "localhost:8000", "127.0.0.9:6789", "127.0.0.10:6789",
+                                  "127.0.1.1:6789", "[0:0:0:0:0:0:0:1]:6789", "0.0.0.0:6789", "",
+                                  None])
 def test_other_host_names_are_refused_with_403(gallery, holiday, host):
     status, _ = status_of_answer(upgrade_request(host))
     assert status == 403

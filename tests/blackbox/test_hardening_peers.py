@@ -88,8 +88,11 @@ def test_slow_and_silent_peers_are_cut_off_while_others_are_served(gallery, desk
         await trickling_request
         await trickling_message
 
-        # The peer that never reads was cut off too: only a part of its reply ever left.
-        await asyncio.sleep(1)
+        # The peer that never reads was cut off too: only a part of its reply ever left. Every
+        # connection's descriptor goes with it.
+        deadline = loop.time() + 10
+        while open_descriptors(pid) != descriptors_before and loop.time() < deadline:
+            await asyncio.sleep(0.05)
         descriptors_after = open_descriptors(pid)
         received = 0
         try:

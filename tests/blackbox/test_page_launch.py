@@ -5,6 +5,7 @@ import time
 from pathlib import Path
 
 from conftest import base_env, listing
+from peers import children_of
 
 RECORDING_LAUNCHER = """#!/bin/bash
 if (exec 3<>/dev/tcp/127.0.0.1/6789) 2>/dev/null; then port=open; else port=closed; fi
@@ -22,18 +23,6 @@ def launcher_folder(tmp_path):
         (folder / name).write_text(RECORDING_LAUNCHER)
         (folder / name).chmod(0o755)
     return folder
-
-
-def children_of(pid):
-    children = []
-    for stat in Path("/proc").glob("[0-9]*/stat"):
-        try:
-            fields = stat.read_text().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == pid:
-            children.append((int(stat.parent.name), fields[0]))
-    return children
 
 
 def test_page_is_handed_to_the_launcher_once_before_listening(start, profile, tmp_path):

@@ -9,14 +9,21 @@ import json
 import os
 import shlex
 import shutil
+import socket
+import struct
 import subprocess
 import time
 
 import pytest
 
 from churn import assert_whole_listing, churning, requests_for
-from conftest import assert_no_reply, base_env, exchange, listing, port_accepts, port_held
+from conftest import (assert_no_reply, base_env, exchange, exchange_async, listing, port_accepts,
+                      port_held, server_command)
 from listing_model import expected_document
+from loopback_probe import (IPV4_ADDRESSES, NO_IPV6, ONLY_127_0_0_1, PAGE_ADDRESSES, hold,
+                            namespaces_available, probe, serves)
+from peers import (frames_after_upgrade, masked_frame, masked_text_frame, peers_that_never_read,
+                   resident_kib, tcp_socket, upgrade_request)
 
 
 def windows_path(path):
@@ -223,6 +230,104 @@ def test_subfolders_coming_and_going_while_listed_leave_no_request_unanswered(
         assert_whole_listing(outcome.reply, windows_path(folder), "\\")
 
 
+def make_padded_folder(desktop, entries, name):
+    """A folder of `entries` pictures and a request for it through a path of some 4,000
+    characters: "./" repeated, which Windows reads as one folder. Every entry of the listing
+    repeats the path, so it takes some 8 KB."""
+    (desktop / name).mkdir()
+    for i in range(entries):
+        (desktop / name / f"p{i:05d}.png").touch()
+    return "gallery:" + "./" * ((4000 - len(windows_path(desktop))) // 2) + name
+
+
+def test_peers_that_never_read_hold_up_no_ordinary_listing(gallery_exe, windows_desktop):
+    """Large replies held unread by peers with a tiny window, then medium ones. A reply that
+    finds no room cuts off the one held unread longest, so a plain request is still answered
+    at once."""
+    big = make_padded_folder(windows_desktop, 1000, "Big")
+    medium = make_padded_folder(windows_desktop, 110, "Medium")
+    expected_desktop = listing("gallery:")
+
+    async def scenario():
+        holders = await peers_that_never_read([big] * 34 + [medium] * 40)
+        deadline = time.monotonic() + 60
+        while gallery_exe.stdout().count(b"\n") < 1 + len(holders):
+            assert time.monotonic() < deadline, "the requests were not all read"
+            await asyncio.sleep(0.05)
+        waits = []
+        for _ in range(10):
+            asked = time.monotonic()
+            outcome = await asyncio.wait_for(exchange_async("gallery:"), 30)
+            waits.append(time.monotonic() - asked)
+            assert outcome.reply == expected_desktop
+        for peer in holders:
+            peer.abort()
+        return waits
+
+    waits = asyncio.run(scenario())
+    print(f"a plain request beside peers that never read: slowest {max(waits) * 1000:.0f} ms")
+    assert max(waits) < 2, f"a plain request waited {max(waits):.1f} s"
+
+
+def program_pid(timeout=30):
+    """The Linux process of the running gallery.exe, which Wine names by its path."""
+    program = shlex.split(os.environ["GALLERY_COMMAND"])[-1]
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    if cmdline.read().split(b"\0")[0].decode() == program:
+                        return int(entry)
+            except (OSError, ValueError):
+                pass
+        time.sleep(0.05)
+    raise AssertionError(f"no process runs {program}")
+
+
+def test_replies_of_peers_that_never_read_are_let_go_at_the_time_limit(gallery_exe,
+                                                                      windows_desktop):
+    """Under Wine a send that waits for room stays pending for good when its socket is only
+    closed, and its exchange with it, reply and all: the time limit cancels it first."""
+    big = make_padded_folder(windows_desktop, 1000, "Big")
+    pid = program_pid()
+    before = resident_kib(pid)
+
+    async def scenario():
+        holders = await peers_that_never_read([big] * 10)
+        deadline = time.monotonic() + 30
+        while resident_kib(pid) < before + 60 * 1024:
+            assert time.monotonic() < deadline, "the replies were never built"
+            await asyncio.sleep(0.05)
+        held = time.monotonic()
+        # The exchanges end 30 s after their handshakes, and their replies go with them.
+        while resident_kib(pid) > before + 20 * 1024:
+            assert time.monotonic() < held + 45, (
+                f"{(resident_kib(pid) - before) // 1024} MiB still held after 45 s")
+            await asyncio.sleep(0.2)
+        for peer in holders:
+            peer.abort()
+
+    asyncio.run(scenario())
+    assert '"name": "top.png"' in listing("gallery:")
+
+
+@pytest.mark.parametrize("close_frame", [
+    masked_frame(0x8, b""),
+    masked_frame(0x8, struct.pack("!H", 1000) + b"done"),
+], ids=["no code", "a code and a reason"])
+def test_a_message_sent_with_its_close_frame_gets_no_listing(gallery_exe, windows_desktop,
+                                                             close_frame):
+    with tcp_socket() as sock:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        head, opcodes = frames_after_upgrade(sock, upgrade_request(),
+                                             masked_text_frame("gallery:Work") + close_frame)
+    assert head.startswith(b"HTTP/1.1 101 ")
+    assert opcodes == [0x8]
+    assert gallery_exe.stdout() == b"gallery:Work\r\n"
+    assert listing("gallery:Work") == expected(windows_path(windows_desktop) + "\\Work")
+
+
 def test_echo_is_the_message_as_received_in_utf8(gallery_exe, windows_desktop):
     messages = ["gallery:Holiday", "x gallery:\u00c4rger \u2603 \U0001F600", "gallery:a\nb"]
     for message in messages:
@@ -265,6 +370,39 @@ def test_second_instance_does_not_start_beside_the_first(gallery_exe, start, pro
     assert second.wait_exit(timeout=60) != 0
     assert "6789" in second.stderr()
     assert '"name": "top.png"' in listing("gallery:")
+
+
+def test_answers_on_every_address_the_page_may_ask(gallery_exe):
+    # Windows gives a program all of 127.0.0.0/8 without setup.
+    assert [address for address in PAGE_ADDRESSES if serves(address)] == PAGE_ADDRESSES
+
+
+@pytest.mark.parametrize("held", ["127.0.0.5", "::1"])
+def test_a_taken_address_ends_start_up(start, profile, held):
+    holder = hold(held)
+    try:
+        server = start(base_env(USERPROFILE=windows_path(profile)), wait=False, port_in_use=True)
+        assert server.wait_exit(timeout=60) != 0
+        assert f"cannot listen on {held} port 6789" in server.stderr()
+    finally:
+        holder.close()
+
+
+@pytest.mark.skipif(not namespaces_available(),
+                    reason="needs network and mount namespaces (run as root)")
+@pytest.mark.parametrize("system, answering", [
+    (NO_IPV6, IPV4_ADDRESSES),
+    (ONLY_127_0_0_1, ["127.0.0.1", "::1"]),
+], ids=["no-ipv6", "only-127.0.0.1"])
+def test_an_address_the_system_lacks_is_skipped(tmp_path, profile, system, answering):
+    # Wine's server makes a program's sockets, in the network namespace it started in: the
+    # program gets a prefix of its own, and with it a server in the test's namespace.
+    env = base_env(USERPROFILE=windows_path(profile))
+    env.pop("WINEPREFIX", None)
+    outcome = probe(tmp_path, server_command(), env, system=system,
+                    start_timeout=120)
+    assert outcome["running"], outcome["stderr"]
+    assert outcome["answering"] == answering
 
 
 RECORDING_BROWSER = """#!/bin/bash
@@ -310,6 +448,34 @@ def html_association(tmp_path, monkeypatch):
     return {"PATH": f"{folder}:{os.environ['PATH']}", "LAUNCH_LOG": str(log)}, log
 
 
+def launches_running(log):
+    """The processes that hand a page on and have not ended: Wine's winebrowser and the
+    recording browser it starts, known by the launch log in their environment."""
+    marker = f"LAUNCH_LOG={log}".encode()
+    running = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                command = cmdline.read()
+        except (OSError, ValueError):
+            continue
+        if b"winebrowser" in command or b"xdg-open" in command:
+            running.append(command)
+    return running
+
+
+def wait_for_launches(log, timeout=60):
+    """The program is listening, so every launch it made has begun: waits until they have
+    ended, and so have written what they write."""
+    deadline = time.monotonic() + timeout
+    while launches_running(log):
+        assert time.monotonic() < deadline, f"still handing the page on: {launches_running(log)}"
+        time.sleep(0.05)
+
+
 def test_page_is_opened_once_by_its_file_association(start, profile, windows_desktop,
                                                       html_association, tmp_path):
     environment, log = html_association
@@ -318,11 +484,7 @@ def test_page_is_opened_once_by_its_file_association(start, profile, windows_des
     (work / "index.html").write_text("<!doctype html><title>gallery</title>")
     server = start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=work)
     assert '"name": "top.png"' in listing("gallery:")
-    # The shell hands the page on in a process of its own: give it a moment.
-    deadline = time.monotonic() + 20
-    while not log.exists() and time.monotonic() < deadline:
-        time.sleep(0.1)
-    time.sleep(1)
+    wait_for_launches(log)
     assert log.read_text().splitlines() == [f"file://{work}/index.html|{work}"]
     # Nothing of the launch shows on the program's own output.
     assert server.stdout() == b"gallery:\r\n"
@@ -333,5 +495,5 @@ def test_without_a_page_the_service_starts_all_the_same(start, profile, windows_
     environment, log = html_association
     start(base_env(USERPROFILE=windows_path(profile), **environment), cwd=tmp_path)
     assert '"name": "top.png"' in listing("gallery:")
-    time.sleep(1)
+    wait_for_launches(log)
     assert not log.exists()

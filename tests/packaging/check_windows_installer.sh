@@ -121,14 +121,10 @@ PY
   [ ! -e "$profile/Desktop/Gallery.lnk" ] || fail "a desktop shortcut nobody asked for"
 }
 
-# The uninstaller copies itself away and returns at once; the removal follows.
+# The uninstaller copies itself away and returns at once; the copy does the removal. It is
+# done once the uninstaller's processes are gone: the wineserver ends when its last one does.
 uninstall() {
-  local folder="$1"
   quiet "$(unix_path "$(registry_value InstallLocation)")/uninstall.exe" /S
-  for _ in $(seq 100); do
-    [ -e "$folder/uninstall.exe" ] || break
-    sleep 0.2
-  done
   "$wineserver" -w 2>/dev/null || true
   [ -z "$(registry_value DisplayName)" ] || fail "the Apps entry stays after uninstalling"
   [ ! -e "$shortcut" ] || fail "the Start-menu shortcut stays after uninstalling"
@@ -173,7 +169,7 @@ quiet "$setup" /S || fail "the second install failed"
 check_installed "$default_folder" "$version"
 
 echo "a silent uninstall leaves nothing"
-uninstall "$default_folder"
+uninstall
 [ ! -e "$default_folder" ] || fail "the install folder stays: $(ls -A "$default_folder")"
 
 echo "an upgrade: 0.9.0 installed with /D= into a folder of the user's choice, then $version"
@@ -187,6 +183,6 @@ check_installed "$chosen" "$version"
 
 echo "uninstalling leaves what the user put in the folder, and only that"
 echo "mine" >"$chosen/notes.txt"
-uninstall "$chosen"
+uninstall
 [ "$(ls -A "$chosen")" = notes.txt ] || fail "after uninstalling the folder holds $(ls -A "$chosen")"
 echo "the Windows installer works"

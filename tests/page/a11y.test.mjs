@@ -3,23 +3,47 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
-import { galleryForFile, makeProfile, pageUrl } from "./support/harness.mjs";
+import fs from "node:fs";
+import path from "node:path";
+import { galleryForFile, makeProfile, pageUrl, motionEnded } from "./support/harness.mjs";
 
 const require = createRequire(import.meta.url);
 const axePath = require.resolve("axe-core/axe.min.js");
 
-const session = galleryForFile(() => makeProfile({
-  "Holiday/": {
-    "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
-    "Empty/": {},
-    "IMG_1.jpg": ["jpeg", 160, 120, 20],
-    "IMG_2.png": ["png", 120, 160, 120],
-    "beach with a rather long name that will not fit on one line.png": ["png", 240, 160, 190],
-    "broken.png": "not a picture",
-  },
-  "Scans/": {},
-  "top.png": ["png", 120, 90, 45],
-}));
+// A phone's pictures over three months, enough to scroll: a timeline with its scrubber.
+const phone = {};
+for (let i = 0; i < 40; i++) phone[`IMG_2023${String(6 + (i % 3)).padStart(2, "0")}${String(1 + (i % 28)).padStart(2, "0")}_120000.jpg`] = ["jpeg", 40, 30, i * 9];
+const session = galleryForFile(() => {
+  const profile = makeProfile({
+    "Holiday/": {
+      "Day 1/": { "IMG_1.jpg": ["jpeg", 160, 120, 200], "A folder with a long name/": { "and one below it with a long name too/": { "and a third, to fold the path at any width/": {} } } },
+      "Empty/": {},
+      "IMG_1.jpg": ["jpeg", 160, 120, 20],
+      "IMG_2.png": ["png", 120, 160, 120],
+      "beach with a rather long name that will not fit on one line.png": ["png", 240, 160, 190],
+      "broken.png": "not a picture",
+    },
+    "Scans/": {},
+    "Names/": { "תמונות 2019/": {}, "صورة 2.png": ["png", 120, 90, 300] },
+    "Phone/": phone,
+    // A folder that cannot be read: its card says so.
+    "Locked/": { "secret.png": ["png", 40, 40, 10] },
+    "top.png": ["png", 120, 90, 45],
+  });
+  const desktop = path.join(profile, "Desktop");
+  // A folder whose name is a byte that is not UTF-8.
+  fs.mkdirSync(Buffer.concat([Buffer.from(path.join(desktop, "Names") + "/caf"), Buffer.from([0xe9])]));
+  fs.chmodSync(path.join(desktop, "Locked"), 0o000);
+  for (let d = desktop; d !== path.dirname(d); d = path.dirname(d)) {
+    if (d.startsWith(path.dirname(profile) + path.sep) || d === profile) fs.chmodSync(d, 0o755);
+  }
+  return profile;
+}, { unprivileged: true });
+const coversShown = (page) => page.waitForFunction(() => [...document.querySelectorAll("#folders .card")].every((c) => c.querySelector(".count").textContent));
+const byDate = (where) => async (page) => {
+  await page.evaluate((k) => { localStorage.setItem(k, "date-desc"); location.reload(); }, where === "folder" ? "gallery.sort" : "gallery.found-order");
+  await page.waitForSelector(".scrubber", { state: "visible" });
+};
 
 const folderState = (want) => (page) => page.waitForFunction((w) => {
   const m = document.getElementById("main");
@@ -31,7 +55,16 @@ const viewerLoaded = (page) => page.waitForFunction(() => document.getElementByI
 // is on screen and does what it takes to get there. States that need the service stopped come
 // last. A new state of the page (the results of a search, say) is one more row here.
 const STATES = [
-  { name: "Desktop", hash: "", ready: folderState("ready") },
+  { name: "Desktop, each card with its count, one that can't be read", hash: "", ready: async (page) => {
+    await folderState("ready")(page);
+    await coversShown(page);
+  } },
+  { name: "a timeline by the dates in the names, with its scrubber", hash: "#/Phone", ready: async (page) => {
+    await folderState("ready")(page);
+    await byDate("folder")(page);
+    await folderState("ready")(page);
+    await page.focus(".scrubber");
+  } },
   { name: "folder", hash: "#/Holiday", ready: folderState("ready") },
   { name: "folder, view options open", hash: "#/Holiday", ready: async (page) => {
     await folderState("ready")(page);
@@ -65,8 +98,20 @@ const STATES = [
   { name: "folder that can't be shown", hash: "#/Gone", ready: folderState("refused") },
   { name: "search results", hash: "#/?find=IMG", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
-  { name: "every picture beneath a folder", hash: "#/?subfolders=1", ready: (page) =>
+  { name: "search results with folders", hash: "#/?find=a", ready: (page) =>
+    page.waitForFunction(() => document.getElementById("main").dataset.search === "done" &&
+      document.querySelectorAll("#found-folders .card").length > 0 && document.querySelectorAll("#found-pics .hit").length > 0) },
+  { name: "names in other scripts, and a folder whose name can't be asked for", hash: "#/Names", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.waitForSelector("#folders .card.unaskable");
+  } },
+  { name: "every picture beneath a folder, a heading for each folder", hash: "#/?subfolders=1", ready: (page) =>
     page.waitForFunction(() => document.getElementById("main").dataset.search === "done") },
+  { name: "every picture beneath a folder by date, with the scrubber", hash: "#/?subfolders=1", ready: async (page) => {
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+    await byDate("found")(page);
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+  } },
   { name: "favourites, one gone", hash: "#/Holiday", ready: async (page) => {
     await folderState("ready")(page);
     for (const name of ["IMG_1.jpg", "IMG_2.png"]) { await page.focus(`#pics .tile[title="${name}"]`); await page.keyboard.press("f"); }
@@ -89,6 +134,24 @@ const STATES = [
       await page.click("nav.crumbs button");
       await page.waitForSelector("#crumb-menu:popover-open");
     } },
+  { name: "select mode, two pictures picked", hash: "#/Holiday?select=IMG_1.jpg,IMG_2.png", ready: async (page) => {
+    await folderState("ready")(page);
+    await page.waitForSelector("#sel-bar:not([hidden])");
+    await page.waitForFunction(() => document.querySelectorAll('#pics [aria-selected="true"]').length === 2);
+  } },
+  { name: "select mode in rows", hash: "#/Holiday?select=IMG_1.jpg", ready: async (page) => {
+    await page.evaluate(() => localStorage.setItem("gallery.tiles", "rows"));
+    await page.reload();
+    await folderState("ready")(page);
+    await page.waitForFunction(() => document.querySelectorAll('#pics [aria-selected="true"]').length === 1);
+  } },
+  { name: "search results in select mode", hash: "#/?find=IMG&select=Holiday%2FIMG_1.jpg", ready: async (page) => {
+    await page.waitForFunction(() => document.getElementById("main").dataset.search === "done");
+    await page.waitForFunction(() => document.querySelectorAll('#found-pics [aria-selected="true"]').length === 1);
+  } },
+  { name: "compare, one picture that can't be shown", hash: "#/Holiday?compare=IMG_1.jpg,IMG_2.png,broken.png", ready: (page) =>
+    page.waitForFunction(() => document.querySelectorAll("#c-panes img.ok").length === 2 &&
+      document.querySelector('#c-panes [data-status="bad"]')) },
   { name: "not running", hash: "#/Holiday", serviceDown: true, ready: folderState("down") },
 ];
 
@@ -127,7 +190,7 @@ const REVIEWED_AS_FAULTS = ["aria-prohibited-attr"];
 async function violations(page) {
   await page.addScriptTag({ path: axePath });
   // Let fades and transitions finish so that colours are read as they end up.
-  await page.waitForTimeout(400);
+  await motionEnded(page);
   const result = await page.evaluate(() => window.axe.run(document));
   // axe leaves these for a person to review; each is a fault on this page all the same.
   const reviewed = result.incomplete.filter((v) => REVIEWED_AS_FAULTS.includes(v.id));

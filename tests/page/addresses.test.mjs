@@ -1,30 +1,38 @@
-// The search over both loopback addresses: where the gallery listens on both (localhost names
-// both, as on Windows) the page spreads its requests over them; where it listens on one, the
-// page finds that out with one request and uses that one for the rest.
+// The search over the program's loopback addresses: where they all answer the page spreads its
+// requests over them, at most eight at a time in all and two to one address; where some do not
+// (a system without IPv6, one whose 127.0.0.1 refuses the port, one where only [::1] answers),
+// the page finds that out with one request to each and uses the others for the rest.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canNameLocalhost } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canChangeNetwork, withNetwork } from "./support/harness.mjs";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
+const MORE = [2, 3, 4, 5, 6, 7, 8].map((n) => `ws://127.0.0.${n}:6789/`);
+const ALL = [V4, V6, ...MORE];
 const FOLDERS = 1 + 12 + 12 * 10;
 
-// Notes each WebSocket the page makes: its address, and whether it opened.
+// Notes each WebSocket the page makes: its address, whether it opened, and the most in flight
+// at once, in all and to one address.
 const RECORD_SOCKETS = () => {
   const Real = window.WebSocket;
   window.__sockets = [];
+  window.__inFlight = { now: 0, most: 0, byUrl: {}, mostByUrl: 0 };
   window.WebSocket = function (url, ...rest) {
-    const ws = new Real(url, ...rest), s = { url, opened: false };
+    const ws = new Real(url, ...rest), s = { url, opened: false }, f = window.__inFlight;
     window.__sockets.push(s);
+    f.now++; f.most = Math.max(f.most, f.now);
+    f.byUrl[url] = (f.byUrl[url] || 0) + 1; f.mostByUrl = Math.max(f.mostByUrl, f.byUrl[url]);
     ws.addEventListener("open", () => { s.opened = true; });
+    ws.addEventListener("close", () => { f.now--; f.byUrl[url]--; });
     return ws;
   };
   window.WebSocket.prototype = Real.prototype;
 };
 
-test("the search uses both loopback addresses where both answer, and the one that answers where one does",
-  { skip: !canNameLocalhost && "naming the addresses of localhost needs root" }, async () => {
+test("the search spreads over every loopback address that answers, eight at a time at most, and over the one left where one answers",
+  { skip: !canChangeNetwork && "changing the network needs root in a network namespace of the test's own" }, async () => {
     const profile = makeProfile({});
     const root = path.join(profile, "Desktop", "Wide");
     for (let a = 1; a <= 12; a++) {
@@ -33,14 +41,17 @@ test("the search uses both loopback addresses where both answer, and the one tha
     fs.writeFileSync(path.join(root, "A12", "B10", "last one.png"), "");
     const browser = await launchBrowser();
     const cases = [
-      { localhost: ["127.0.0.1", "::1"], both: true },
-      { localhost: ["127.0.0.1"], only: V4, not: V6 },
-      { localhost: ["::1"], only: V6, not: V4 },
+      // answering: the addresses that answer; spread: those that must carry a share
+      { what: "all answer", answering: ALL, spread: [V4, V6, ...MORE.slice(0, 6)] },
+      { what: "no IPv6", network: "noIpv6", answering: [V4, ...MORE], spread: [V4, ...MORE.slice(0, 6)] },
+      { what: "127.0.0.1 refused", network: "ipv4Refused", answering: [V6, ...MORE], spread: [V6, ...MORE.slice(0, 6)] },
+      { what: "only [::1] answers", network: "onlyIpv6", answering: [V6], spread: [V6] },
     ];
+    const inNetwork = (c, body) => (c.network ? withNetwork(c.network, body) : body());
     try {
-      for (const c of cases) {
-        const what = c.localhost.join(" and ");
-        const server = await startGallery(profile, { localhost: c.localhost });
+      for (const c of cases) await inNetwork(c, async () => {
+        const { what } = c;
+        const server = await startGallery(profile);
         try {
           const context = await browser.newContext();
           await context.addInitScript(RECORD_SOCKETS);
@@ -52,19 +63,21 @@ test("the search uses both loopback addresses where both answer, and the one tha
           assert.equal(asked.length, FOLDERS, `${what}: one request for each folder`);
           assert.equal(new Set(asked).size, FOLDERS, `${what}: no folder asked for twice`);
           const sockets = await page.evaluate(() => window.__sockets);
+          const inFlight = await page.evaluate(() => window.__inFlight);
           const opened = (url) => sockets.filter((s) => s.url === url && s.opened).length;
-          if (c.both) {
-            for (const url of [V4, V6]) assert.ok(opened(url) >= FOLDERS * 0.35, `${what}: ${opened(url)} of ${FOLDERS} over ${url}`);
-          } else {
-            assert.equal(opened(c.only), FOLDERS, what);
-            assert.equal(opened(c.not), 0, what);
-            assert.ok(sockets.filter((s) => s.url === c.not).length <= 1, `${what}: the address that does not answer is tried once`);
+          assert.equal(ALL.reduce((n, url) => n + opened(url), 0), FOLDERS, `${what}: every reply came over a loopback address`);
+          for (const url of c.spread) assert.ok(opened(url) >= 4, `${what}: ${opened(url)} of ${FOLDERS} over ${url}`);
+          for (const url of ALL.filter((u) => !c.answering.includes(u))) {
+            assert.equal(opened(url), 0, `${what}: ${url}`);
+            assert.ok(sockets.filter((s) => s.url === url).length <= 1, `${what}: ${url}, which does not answer, is tried once`);
           }
+          assert.ok(inFlight.most <= 8, `${what}: ${inFlight.most} sockets at once`);
+          assert.ok(inFlight.mostByUrl <= 2, `${what}: ${inFlight.mostByUrl} sockets at once to one address`);
           await context.close();
         } finally {
           await server.stop();
         }
-      }
+      });
     } finally {
       await browser.close();
       removeDir(profile);

@@ -1,7 +1,7 @@
 // Browsing the fixture Desktop through the real page and the real gallery service.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames, pageUrl, canHoldReplies, releaseReplies } from "./support/harness.mjs";
 import { desktopTree, TRICKY, HOSTILE, ODD_FOLDER } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(desktopTree()));
@@ -198,9 +198,26 @@ test("folders that cannot be shown, and an empty folder, say so", async () => {
   await page.evaluate(() => { location.hash = "#/Holiday/Missing"; });
   await page.waitForFunction(() => document.getElementById("main").dataset.state === "refused");
   assert.deepEqual(await crumbs(page), ["Desktop", "Holiday", "Missing"]);
+  // The status line says so once; a folder that can be shown takes it back.
+  await page.waitForFunction(() => document.getElementById("announce").textContent === "This folder can't be shown");
   await page.click("#state-actions >> text=Up one folder");
   await shown(page, "Holiday");
   assert.equal(await page.evaluate(() => location.hash), "#/Holiday");
+  assert.equal(await page.textContent("#announce"), "");
+  await closeGallery({ context, page });
+});
+
+test("the status line says the gallery is waited for, and takes it back once the folder is shown", async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await canHoldReplies(context, true);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(String(e)));
+  await page.goto(pageUrl("#/Holiday"));
+  await page.waitForFunction(() => document.getElementById("announce").textContent === "Connecting to the gallery…");
+  await releaseReplies(page);
+  await shown(page, "Holiday");
+  assert.equal(await page.textContent("#announce"), "");
   await closeGallery({ context, page });
 });
 
@@ -244,9 +261,11 @@ test("the keyboard moves through the grid, opens folders and goes back up", asyn
   assert.equal(await focused(), "top.png");
   await page.keyboard.press("ArrowUp");
   assert.equal(await focused(), "Work");
-  await page.keyboard.press("o");
-  await page.keyboard.press("o");
-  assert.equal(await page.inputValue("#sort"), "asc");
+  // On through the dates' two orders and the listing's to names A → Z.
+  for (const mode of ["date-desc", "date-asc", "disk", "asc"]) {
+    await page.keyboard.press("o");
+    assert.equal(await page.inputValue("#sort"), mode);
+  }
   await page.focus("#folders .card[title='Empty']");
   await page.keyboard.press("ArrowDown");
   assert.equal(await focused(), "top.png");

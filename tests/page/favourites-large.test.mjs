@@ -1,27 +1,32 @@
 // A favourites file of 2,000 folders, one favourite in each: the view draws only the folders near
-// the screen, asks for every folder once, over both loopback addresses where the gallery listens
-// on both (root: the gallery runs in a mount namespace whose /etc/hosts names both for
-// localhost; elsewhere over the one there is), and the keys, the viewer and scrolling reach
-// every folder.
+// the screen, asks for every folder once, spread over the program's loopback addresses as the
+// search's crawl is (at most eight at a time in all, two to one address), and the keys, the
+// viewer and scrolling reach every folder.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canNameLocalhost } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl } from "./support/harness.mjs";
 import { png, paint } from "./support/pictures.mjs";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
+const ALL = [V4, V6, ...[2, 3, 4, 5, 6, 7, 8].map((n) => `ws://127.0.0.${n}:6789/`)];
 const FOLDERS = 2000, GONE = 1500;
 const folderName = (i) => `F${String(i + 1).padStart(4, "0")}`;
 
-// Notes each WebSocket the page makes: its address, and whether it opened.
+// Notes each WebSocket the page makes: its address, whether it opened, and the most in flight
+// at once, in all and to one address.
 const RECORD_SOCKETS = () => {
   const Real = window.WebSocket;
   window.__sockets = [];
+  window.__inFlight = { now: 0, most: 0, byUrl: {}, mostByUrl: 0 };
   window.WebSocket = function (url, ...rest) {
-    const ws = new Real(url, ...rest), s = { url, opened: false };
+    const ws = new Real(url, ...rest), s = { url, opened: false }, f = window.__inFlight;
     window.__sockets.push(s);
+    f.now++; f.most = Math.max(f.most, f.now);
+    f.byUrl[url] = (f.byUrl[url] || 0) + 1; f.mostByUrl = Math.max(f.mostByUrl, f.byUrl[url]);
     ws.addEventListener("open", () => { s.opened = true; });
+    ws.addEventListener("close", () => { f.now--; f.byUrl[url]--; });
     return ws;
   };
   window.WebSocket.prototype = Real.prototype;
@@ -41,7 +46,7 @@ test("2,000 folders of favourites: a screen of them drawn at a time, each folder
     favourites.push({ path: path.join(dir, "IMG_1.png"), folder: ["Favs", folderName(i)], name: "IMG_1.png", added: i });
   }
   const text = JSON.stringify({ format: "gallery-favourites", version: 1, favourites }, null, 1);
-  const server = await startGallery(profile, canNameLocalhost ? { localhost: ["127.0.0.1", "::1"] } : {});
+  const server = await startGallery(profile);
   const browser = await launchBrowser();
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -71,12 +76,14 @@ test("2,000 folders of favourites: a screen of them drawn at a time, each folder
     assert.equal(asked.length, FOLDERS, "one request for each folder");
     assert.equal(new Set(asked).size, FOLDERS, "no folder asked for twice");
     const sockets = (await page.evaluate(() => window.__sockets)).filter((s) => s.opened);
+    const inFlight = await page.evaluate(() => window.__inFlight);
     const over = (url) => sockets.filter((s) => s.url === url).length;
-    if (canNameLocalhost) {
-      for (const url of [V4, V6]) assert.ok(over(url) >= FOLDERS * 0.35, `${over(url)} of ${FOLDERS} over ${url}`);
-    } else {
-      assert.ok(over(V4) + over(V6) >= FOLDERS, "over the loopback addresses");
-    }
+    assert.ok(ALL.reduce((n, url) => n + over(url), 0) >= FOLDERS, "every folder over a loopback address");
+    // Eight of the nine carry a share (a system without IPv6 has no [::1]).
+    const sharing = ALL.filter((url) => over(url) >= FOLDERS / 40);
+    assert.ok(sharing.length >= 8, `spread: ${ALL.map((url) => over(url)).join(", ")}`);
+    assert.ok(inFlight.most <= 8, `${inFlight.most} sockets at once`);
+    assert.ok(inFlight.mostByUrl <= 2, `${inFlight.mostByUrl} sockets at once to one address`);
 
     // The arrows go from one folder's grid into the next, which is drawn as they come to it.
     await page.focus("#favs-groups .fav-group[data-group='0'] .tile");

@@ -6,7 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile, motionEnded } from "./support/harness.mjs";
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
@@ -438,12 +438,12 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
       await page.reload();
       await shown(page, "Holiday");
       if (!phone) await pointAt(page, "#pics .tile[title='sunset.jpg']");
-      await page.waitForTimeout(400);
+      await motionEnded(page);
       await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourite-stars.png`) });
       await page.evaluate(() => { location.hash = "#/?favourites"; });
       await favouritesShown(page);
       await page.waitForFunction(() => [...document.querySelectorAll("#favs-groups .tile")].every((t) => t.matches(".ok, .bad, .gone")));
-      await page.waitForTimeout(400);
+      await motionEnded(page);
       await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourites.png`) });
       await importFile(page, "more.json", JSON.stringify({ format: "gallery-favourites", version: 1, favourites: seed.favourites.slice(0, 2) }));
       await page.waitForFunction(() => document.getElementById("favs-dlg").open);
@@ -451,7 +451,7 @@ test("screenshots of the favourites: the view with a gone picture, a tile's star
       await page.keyboard.press("Escape");
       await page.click("#favs-groups .tile[title='IMG_2.jpg']");
       await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
-      await page.waitForTimeout(300);
+      await motionEnded(page);
       await page.screenshot({ path: artifactFile(`${w}-${scheme}-favourites-viewer.png`) });
       await closeGallery(opened);
     }

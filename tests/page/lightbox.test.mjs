@@ -3,7 +3,7 @@
 // pixels are on screen.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, framesDrawn } from "./support/harness.mjs";
 
 const COUNT = 7;
 const W = 1800, H = 1350; // larger than the window, so that fit and actual size differ
@@ -46,7 +46,7 @@ test("paging on: each picture is loaded before it shows, at most two neighbours 
   for (const i of order) {
     await page.keyboard.press("ArrowRight");
     await settledOn(page, `big${i}.jpg`);
-    await page.waitForTimeout(150);
+    await framesDrawn(page);
     held.push(await heldBeside(page));
   }
   // Quick steps without waiting, then back: still no more than two.
@@ -66,7 +66,7 @@ test("at actual size the original's pixels are shown one to one", async () => {
   assert.ok(fit < W, `fitted to the window first: ${fit}`);
   await page.keyboard.press("1");
   await page.waitForFunction(() => document.getElementById("v-zoom").textContent === "100%");
-  await page.waitForTimeout(300);
+  await framesDrawn(page);
   const s = await page.evaluate(() => {
     const img = document.getElementById("v-img");
     const r = img.getBoundingClientRect();

@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, tileNames, pageUrl, motionEnded } from "./support/harness.mjs";
 import { png } from "./support/pictures.mjs";
 
 const RED = [230, 20, 20], BLUE = [20, 20, 230], GREY = [128, 128, 128];
@@ -37,7 +37,7 @@ const session = galleryForFile(() => {
 async function tileColours(page, name) {
   const tile = page.locator(`#pics .tile[title="${name}"]`);
   await tile.evaluate(async (t) => { while (!t.classList.contains("ok")) await new Promise((r) => setTimeout(r, 20)); });
-  await page.waitForTimeout(350); // the fade-in
+  await motionEnded(page); // the fade-in
   const b64 = (await tile.screenshot()).toString("base64");
   return page.evaluate(async (data) => {
     const im = new Image();
@@ -186,6 +186,45 @@ test("a reload in a filtered viewer keeps the filter, and a link to a picture th
   await page.waitForFunction(() => /hidden file/.test(document.getElementById("note").textContent));
   assert.equal(await page.evaluate(() => location.hash), "#/Dots");
   await closeGallery({ context, page });
+});
+
+test("a stored value another page may have written is not taken: each setting, scroll and filter falls back to its default", async () => {
+  // Any page opened from disk may write here (Chromium gives every file: page one storage): the
+  // values are there before the gallery opens.
+  const hostile = [
+    { settings: { interval: "0.001", tilesize: "7", tiles: "mosaic", sort: "__proto__", hidden: "true", natural: "yes", theme: "neon" },
+      scrolls: [["Trip", 1e9]], filters: {} },
+    { settings: { interval: "1e-3", tilesize: "2.5", tiles: "", sort: "constructor", hidden: "1 " },
+      scrolls: [["Trip", "120"]], filters: { Trip: ["city"] } },
+    { settings: {}, scrolls: [["Trip", -50]], filters: { Trip: "city".repeat(1000) } },
+  ];
+  for (const h of hostile) {
+    const context = await session.browser.newContext({ viewport: { width: 400, height: 240 } });
+    await context.addInitScript(`(${({ settings, scrolls, filters }) => {
+      if (location.protocol !== "file:") return;
+      for (const [k, v] of Object.entries(settings)) localStorage.setItem("gallery." + k, v);
+      sessionStorage.setItem("gallery.scrolls", JSON.stringify(scrolls));
+      sessionStorage.setItem("gallery.filters", JSON.stringify(filters));
+    }})(${JSON.stringify(h)})`);
+    const page = await context.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(String(e)));
+    await page.goto(pageUrl("#/Trip"));
+    await shown(page, "Trip");
+    const taken = await page.evaluate(() => ({
+      interval: document.getElementById("v-interval").value,
+      tilesize: document.getElementById("tile-size").value,
+      tiles: document.querySelector("input[name=tile-shape]:checked").value + (document.body.className.match(/\b(whole|rows)\b/) ? " drawn otherwise" : ""),
+      sort: document.getElementById("sort").value,
+      hidden: document.getElementById("hidden-btn").getAttribute("aria-pressed"),
+      scrolled: window.scrollY,
+      filter: document.getElementById("filter").value,
+      pictures: document.querySelectorAll("#pics .tile").length,
+    }));
+    assert.deepEqual(taken, { interval: "5", tilesize: "2", tiles: "square", sort: "asc", hidden: "false", scrolled: 0, filter: "", pictures: 6 },
+      JSON.stringify(h));
+    await closeGallery({ context, page });
+  }
 });
 
 test("the view options open with v, take the keys, and hand focus back on Esc, with its ring", async () => {

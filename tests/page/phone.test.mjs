@@ -75,11 +75,11 @@ test("on a phone the top bar steps aside while scrolling down and comes back on 
   const barTop = () => page.evaluate(() => document.querySelector(".bar").getBoundingClientRect().bottom);
   await page.mouse.wheel(0, 1500);
   await page.waitForFunction(() => window.scrollY > 1000);
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => document.querySelector(".bar").getBoundingClientRect().bottom <= 0);
   assert.ok((await barTop()) <= 0, "the bar is out of the way");
   await page.mouse.wheel(0, -200);
   await page.waitForFunction(() => window.scrollY < 1400);
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => document.querySelector(".bar").getBoundingClientRect().bottom > 40);
   assert.ok((await barTop()) > 40, "the bar is back");
   assert.ok(await page.isVisible("#filter"));
   await closeGallery({ context, page });

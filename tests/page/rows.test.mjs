@@ -1,19 +1,46 @@
 // Justified rows, the third tile shape: every picture whole at its own shape, rows filled edge
-// to edge, nothing on screen moving while the sizes come in, and the sizes kept for coming back.
+// to edge, nothing on screen moving while the sizes come in (frame by frame, on camera photos
+// that take a while to load), and the sizes kept for coming back.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, openGallery, closeGallery, shown, tempDir } from "./support/harness.mjs";
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { galleryForFile, openGallery, closeGallery, shown, tempDir, inFirefox, inViewLoaded } from "./support/harness.mjs";
 import { jpeg, paint } from "./support/pictures.mjs";
+import { watchStill } from "./support/still-view.mjs";
 
 // Landscapes (4:3), portraits (3:4) and panoramas (4:1), named by their place and shape
 // (007_P.jpg), in an order that mixes them unevenly.
 const SHAPES = { L: [400, 300], P: [300, 400], W: [800, 200] };
 const COUNT = 500;
 const shapeAt = (i) => "LLPLWPLLPPLWLPLLLPWL"[i % 20];
-const session = galleryForFile(() => {
+// Camera photos, noise-like JPEGs of several MB made with ImageMagick: 4000x3000, portraits,
+// 3:2 and 2:3, and a 12000x3000 panorama, named by place and shape (007_W.jpg). The browser
+// knows each one's size from its first bytes well before the rest has come.
+const CAMERA = { L: [4000, 3000], P: [3000, 4000], W: [12000, 3000], T: [4500, 3000], Q: [3000, 4500] };
+const CAMERA_COUNT = 150;
+const cameraShapeAt = (i) => "LPLWLTQLLPLLWTLQLLPL"[i % 20];
+async function makeCameraFolder(dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const originals = {};
+  await Promise.all(Object.entries(CAMERA).map(async ([k, [w, h]], n) => {
+    originals[k] = path.join(dir, `original_${k}.jpg`);
+    await promisify(execFile)("/usr/bin/convert", ["-size", `${w}x${h}`, `xc:hsl(${n * 70},45%,50%)`,
+      "-attenuate", "2", "+noise", "Gaussian", "-quality", "85", originals[k]]);
+  }));
+  // Hard links: each name is a picture of its own to the browser.
+  for (let i = 0; i < CAMERA_COUNT; i++) {
+    const k = cameraShapeAt(i);
+    fs.linkSync(originals[k], path.join(dir, `${String(i).padStart(3, "0")}_${k}.jpg`));
+  }
+  for (const f of Object.values(originals)) fs.unlinkSync(f);
+}
+
+const session = galleryForFile(async () => {
   const profile = tempDir("profile");
+  await makeCameraFolder(path.join(profile, "Desktop", "Camera"));
   const dir = path.join(profile, "Desktop", "Mixed");
   fs.mkdirSync(dir, { recursive: true });
   const files = {};
@@ -22,6 +49,17 @@ const session = galleryForFile(() => {
     const k = shapeAt(i);
     fs.writeFileSync(path.join(dir, `${String(i).padStart(3, "0")}_${k}.jpg`), files[k][i % 4]);
   }
+  // Pictures whose sizes the page learns first, under a filter ("seen"), and others it learns
+  // only later: two panoramas in every eight (rows of four in the view's middle), and tall
+  // portraits at the start and at the end of a folder.
+  const seen = jpeg(400, 300, paint(30, 400, 300)), late = jpeg(800, 200, paint(200, 800, 200)), tall = jpeg(152, 304, paint(300, 152, 304));
+  const write = (folder, names) => {
+    fs.mkdirSync(path.join(profile, "Desktop", folder));
+    names.forEach(([name, data], i) => fs.writeFileSync(path.join(profile, "Desktop", folder, `${String(i).padStart(3, "0")}_${name}`), data));
+  };
+  write("Seen", Array.from({ length: 48 }, (_, i) => (i % 8 === 4 || i % 8 === 5 ? ["late_W.jpg", late] : ["seen_L.jpg", seen])));
+  write("Tail", Array.from({ length: 68 }, (_, i) => (i >= 60 ? ["tail_S.jpg", tall] : ["seen_L.jpg", seen])));
+  write("Head", Array.from({ length: 48 }, (_, i) => (i < 8 ? ["head_S.jpg", tall] : ["seen_L.jpg", seen])));
   fs.mkdirSync(path.join(profile, "Desktop", "Other"));
   fs.writeFileSync(path.join(profile, "Desktop", "Other", "one.jpg"), files.L[0]);
   return profile;
@@ -38,7 +76,12 @@ const tilesInView = (page) => page.$$eval("#pics .tile", (ts) => ts.map((t) => {
   const r = t.getBoundingClientRect();
   return { name: t.title, x: r.x, y: r.y, w: r.width, h: r.height, pending: t.classList.contains("pending"), ok: t.classList.contains("ok") };
 }).filter((t) => t.y + t.h > 0 && t.y < innerHeight));
-const wantRatio = (name) => { const [w, h] = { L: [4, 3], P: [3, 4], W: [4, 1] }[name[4]]; return w / h; };
+// The shape a picture's name ends in: 007_P.jpg is a portrait.
+const wantRatio = (name) => { const [w, h] = { L: [4, 3], P: [3, 4], W: [4, 1], T: [3, 2], Q: [2, 3], S: [1, 2] }[name.at(-5)]; return w / h; };
+const wrongShapes = (tiles) => tiles.filter((t) => Math.abs(t.w / t.h - wantRatio(t.name)) / wantRatio(t.name) > 0.02)
+  .map((t) => `${t.name} ${t.w.toFixed(0)}x${t.h.toFixed(0)}`);
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+
 
 test("in rows every picture is whole at its own shape, and each row fills the width", async () => {
   const { context, page } = await openGallery(session.browser, "#/Mixed", { viewport: { width: 1280, height: 800 } });
@@ -107,9 +150,9 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
   // Down through the folder a little at a time, with pauses for pictures to come in, and up again.
   for (let k = 0; k < 24; k++) {
     await page.mouse.wheel(0, k < 16 ? 700 : -900);
-    await page.waitForTimeout(k % 4 === 3 ? 600 : 150);
+    await (k % 4 === 3 ? inViewLoaded(page, "#pics .tile") : page.waitForTimeout(150));
   }
-  await page.waitForTimeout(800);
+  await inViewLoaded(page, "#pics .tile");
   const { shift, shifts, scored, moved } = await page.evaluate(() => ({ shift: window.__shift, shifts: window.__shifts, scored: window.__scored, moved: window.__moved }));
   console.log(`# rows, 500 mixed pictures loaded and scrolled: ${scored ? `layout shift ${shift.toFixed(4)} in ${shifts} shifts, ` : ""}` +
     `${moved.length} drawn tiles moved in view`);
@@ -160,6 +203,85 @@ test("while 500 mixed pictures load and are scrolled, nothing on screen moves (l
   }
   await closeGallery({ context, page });
 });
+
+// A fresh page each time (no size learned yet), rows chosen in another folder first, so that
+// the camera photos are first seen in rows; then the folder from its top, and scrolled to a
+// quarter of the way down, half, three quarters and the bottom, the view still each time.
+const STILL_CASES = [
+  ["at 1280 px", { viewport: { width: 1280, height: 800 } }, 1, [0.25, 0.5, 0.75, 1]],
+  ["on a phone", PHONE, 1, [0.25, 0.5, 0.75, 1]],
+  // Chromium alone can slow its CPU (as a busy or small machine is).
+  ["at 1280 px with the CPU slowed 6x", { viewport: { width: 1280, height: 800 } }, 6, [0.5, 1]],
+];
+for (const [name, options, slower, places] of STILL_CASES) {
+  test(`camera photos in rows ${name}: each row is drawn at its pictures' own shapes, and nothing drawn moves while the view is still`,
+    { skip: slower > 1 && inFirefox && "Firefox cannot slow its CPU" }, async () => {
+      const { context, page } = await openGallery(session.browser, "#/Other", options);
+      await shown(page, "Other");
+      await chooseRows(page);
+      if (slower > 1) await (await context.newCDPSession(page)).send("Emulation.setCPUThrottlingRate", { rate: slower });
+      const started = page.evaluate(() => new Promise((resolve) => addEventListener("hashchange", resolve, { once: true })));
+      await page.evaluate(() => { location.hash = "#/Camera"; });
+      await started;
+      for (const place of [0, ...places]) {
+        const seen = await watchStill(page, "Camera", { to: place });
+        assert.ok(seen.settled, `${place}: every picture in view loaded and drawn`);
+        assert.deepEqual(seen.moves.slice(0, 6), [], `${place}: drawn tiles moved in ${seen.frames} frames`);
+        assert.ok(seen.tiles.length >= 4, `${place}: ${seen.tiles.length} tiles in view`);
+        assert.deepEqual(wrongShapes(seen.tiles), [], `${place}: drawn at their own shapes`);
+      }
+      await closeGallery({ context, page });
+    });
+}
+
+// Sizes learned earlier in the visit make some rows ready at once, and leave others to wait for
+// their pictures: first the folder filtered to the pictures named "seen" (the filter kept for
+// the session, from the page's start), the view where it will be until they have loaded, then
+// the whole folder there.
+const KNOWN_CASES = [
+  // folder, its pictures, where the view is (a part of the page's height), what is shown
+  ["Seen", 48, 0, "a row whose pictures come later, between rows ready at once, is laid out with their sizes, not drawn on a guess"],
+  ["Head", 48, 0, "at the top of a folder, rows that come out lower do not pull up the rows below them"],
+  ["Tail", 68, 1, "at the bottom of a folder, rows below those drawn that come out lower do not pull the view up"],
+];
+for (const [folder, count, place, what] of KNOWN_CASES) {
+  test(`in rows ${what}`, async () => {
+    // Four landscapes to a row, in either browser.
+    const { context, page } = await openGallery(session.browser, "#/Other", { viewport: { width: 1100, height: 800 } });
+    await shown(page, "Other");
+    await chooseRows(page);
+    await page.evaluate((f) => {
+      sessionStorage.setItem("gallery.filters", JSON.stringify({ [f]: "seen" }));
+      history.replaceState(null, "", "#/" + f);
+    }, folder);
+    await page.reload();
+    await shown(page, folder);
+    assert.equal(await page.inputValue("#filter"), "seen");
+    assert.ok((await watchStill(page, folder, { to: place })).settled);
+    // The filter cleared, the page scrolls to the top itself; the view goes back to its place.
+    const later = await watchStill(page, folder, { filter: "", to: place });
+    assert.ok(await page.evaluate((n) => document.getElementById("pics-title").textContent.endsWith(n), String(count)));
+    assert.ok(later.settled, "every picture in view loaded and drawn");
+    assert.deepEqual(later.moves.slice(0, 6), [], `drawn tiles moved in ${later.frames} frames`);
+    assert.ok(later.tiles.some((t) => !t.name.includes("seen")) && later.tiles.length >= 4,
+      `the pictures learned later are in view: ${later.tiles.map((t) => t.name).join(", ")}`);
+    assert.deepEqual(wrongShapes(later.tiles), [], "drawn at their own shapes");
+    if (place === 1) {
+      // The room kept below the rows goes once the view has left: back at the bottom, the last
+      // row ends the grid.
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.waitForFunction(() => !document.querySelector("#pics .tile[title^='067']"));
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await page.waitForSelector("#pics .tile[title^='067']:not(.pending)");
+      const { grid, tile } = await page.evaluate(() => ({
+        grid: document.getElementById("pics").getBoundingClientRect().bottom,
+        tile: document.querySelector("#pics .tile[title^='067']").getBoundingClientRect().bottom,
+      }));
+      assert.ok(Math.abs(grid - tile) < 1, `the grid ends at ${grid}, its last row at ${tile}`);
+    }
+    await closeGallery({ context, page });
+  });
+}
 
 test("in rows the arrow keys move along a row and to the nearest picture of the next", async () => {
   const { context, page } = await openGallery(session.browser, "#/Mixed");

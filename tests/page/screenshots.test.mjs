@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
+import { startGallery, launchBrowser, makeProfile, removeDir, openGallery, closeGallery, shown, artifactFile, motionEnded } from "./support/harness.mjs";
 
 let profile, server, browser;
 
@@ -49,7 +49,7 @@ async function settled(page) {
     .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
     .every((t) => t.classList.contains("ok") || t.classList.contains("bad")));
   await page.evaluate(() => document.fonts.ready);
-  await page.waitForTimeout(350); // fade-in of the tiles
+  await motionEnded(page); // fade-in of the tiles
 }
 
 async function shot(page, name) {
@@ -78,7 +78,7 @@ for (const { w, h, phone } of WIDTHS) {
         if (v.whole) {
           await page.click("#view-btn");
           await page.check("input[name=tile-shape][value=whole]");
-          await page.waitForTimeout(200);
+          await motionEnded(page);
           await shot(page, `${w}-${scheme}-view-options.png`);
           await page.keyboard.press("Escape");
           await shot(page, `${w}-${scheme}-view-options-closed.png`); // focus back on View, with its ring
@@ -102,10 +102,10 @@ for (const { w, h, phone } of WIDTHS) {
       }
       const { context, page } = await openGallery(browser, "#/Summer%20in%20Lisbon?view=IMG_1003.jpg", options);
       await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
-      await page.waitForTimeout(300);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-viewer.png`);
       await page.click("#v-info-btn");
-      await page.waitForTimeout(200);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-viewer-info.png`);
       await closeGallery({ context, page });
     });
@@ -135,10 +135,10 @@ for (const v of views) {
 test("screenshots of the viewer, the help and the messages", async () => {
   const { context, page } = await openGallery(browser, "#/?view=Garden.png", { viewport: { width: 1280, height: 800 } });
   await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
-  await page.waitForTimeout(300);
+  await motionEnded(page);
   await shot(page, "viewer.png");
   await page.keyboard.press("1");
-  await page.waitForTimeout(300);
+  await motionEnded(page);
   await shot(page, "viewer-actual-size.png");
   await page.keyboard.press("?");
   await shot(page, "help.png");
@@ -164,7 +164,7 @@ test("screenshot of the viewer at phone width", async () => {
   const { context, page } = await openGallery(browser, "#/Summer%20in%20Lisbon?view=IMG_1003.jpg",
     { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, colorScheme: "dark" });
   await page.waitForFunction(() => document.getElementById("v-img").classList.contains("ok"));
-  await page.waitForTimeout(300);
+  await motionEnded(page);
   await shot(page, "viewer-phone.png");
   await closeGallery({ context, page });
 });

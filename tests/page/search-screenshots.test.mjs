@@ -6,7 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile, framesDrawn, motionEnded } from "./support/harness.mjs";
 
 const session = galleryForFile(() => {
   const album = (hue, names) => Object.fromEntries(names.map((n, i) => [n, [i % 2 ? "png" : "jpeg", i % 3 ? 480 : 320, i % 3 ? 320 : 480, hue + i * 29]]));
@@ -35,7 +35,7 @@ async function settled(page) {
   await page.waitForFunction(() => [...document.querySelectorAll("#found .tile, #found .card.has-img")]
     .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; })
     .every((t) => t.classList.contains("ok") || t.classList.contains("bad") || t.closest(".card")?.classList.contains("ok")));
-  await page.waitForTimeout(350);
+  await motionEnded(page);
 }
 async function shot(page, name) {
   const file = artifactFile(name);
@@ -51,7 +51,8 @@ for (const { w, h, phone } of WIDTHS) {
       const { page } = g;
       await shown(page, "Holiday 2023 – Côte d'Azur");
       await page.fill("#filter", "beach");
-      await page.waitForTimeout(200);
+      await framesDrawn(page);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-filter-hint.png`);
       await page.fill("#filter", "beach 2019 -draft");
       await page.press("#filter", "Enter");
@@ -68,7 +69,7 @@ for (const { w, h, phone } of WIDTHS) {
       });
       await page.keyboard.press("r");
       await page.waitForFunction(() => document.getElementById("main").dataset.search === "rechecking");
-      await page.waitForTimeout(350);
+      await motionEnded(page);
       await shot(page, `${w}-${scheme}-search-rechecking.png`);
       await page.evaluate(() => window.__release());
       await settled(page);

@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl } from "./support/harness.mjs";
+import { galleryForFile, openGallery, closeGallery, shown, makeProfile, pageUrl, connectionsEnded, framesDrawn } from "./support/harness.mjs";
 
 const WIDE = 5100; // more folders than one search lists
 const CHAIN = 40;  // levels, more than one search goes down
@@ -133,8 +133,8 @@ test("a search stays within its bounds: a link back to a folder above, 32 levels
     const g = { context, page };
     await searchEnded(page);
     const most = await page.evaluate(() => window.__sockets.most);
-    assert.ok(most >= 1 && most <= 4, `${c.root}: ${most} connections at once`);
-    if (c.root === "Wide") assert.equal(most, 4, "a wide folder is searched four folders at a time");
+    assert.ok(most >= 1 && most <= 8, `${c.root}: ${most} connections at once`);
+    if (c.root === "Wide") assert.equal(most, 8, "a wide folder is searched eight folders at a time");
     const asked = requestsSince(mark);
     if (Array.isArray(c.requests)) assert.deepEqual(asked.sort(), c.requests, c.root);
     else assert.equal(asked.length, c.requests, c.root);
@@ -160,7 +160,7 @@ test("Esc and the Cancel button stop a search: no further requests, and the resu
     assert.match(await page.textContent("#found-status"), /^Search cancelled · [\d,]+ folders searched/);
     assert.equal(await page.isHidden("#found-cancel"), true);
     const atCancel = requestsSince(mark).length;
-    await page.waitForTimeout(600);
+    await connectionsEnded();
     const later = requestsSince(mark).length;
     // Requests already on their way when it stopped may still arrive: at most four.
     assert.ok(later <= atCancel + 4 && later < 1000, `${how}: ${atCancel} then ${later} requests`);
@@ -230,11 +230,16 @@ test("the viewer over the results is the search's: the tab's title while it is o
 test("searches of several words: each word in any order, a phrase, -words, a folder on the way; the page says what it understood", async () => {
   const cases = [
     { find: "beach 2019", pics: ["2019 at the Beach.jpg", "beach 2019 draft.jpg", "beach 2019 b.png", "beach day.png"],
-      folders: [], says: "“beach” and “2019”" },
-    { find: "beach 2019 -draft", pics: ["2019 at the Beach.jpg", "beach day.png"], folders: [], says: "“beach” and “2019”, without “draft”" },
-    { find: '"old town"', pics: ["Old Town square.png"], folders: [], says: "“old town”" },
-    { find: "alps SUMMIT", pics: ["summit view.png"], folders: [], says: "“alps” and “SUMMIT”" },
-    { find: "2019 summer", pics: [], folders: ["Summer 2019"], says: "“2019” and “summer”" },
+      folders: [], says: "Names with “beach” and “2019”" },
+    { find: "beach 2019 -draft", pics: ["2019 at the Beach.jpg", "beach day.png"], folders: [], says: "Names with “beach” and “2019”, without “draft”" },
+    { find: '"old town"', pics: ["Old Town square.png"], folders: [], says: "Names with “old town”" },
+    { find: "alps SUMMIT", pics: ["summit view.png"], folders: [], says: "Names with “alps” and “SUMMIT”" },
+    { find: "2019 summer", pics: [], folders: ["Summer 2019"], says: "Names with “2019” and “summer”" },
+    // -words alone: every name without them, said so
+    { find: "-beach -town -hut -summit", pics: ["IMG_1.png"], folders: ["Alps", "Drafts", "Porto", "Summer 2019"],
+      says: "Names without “beach”, “town”, “hut” or “summit”" },
+    { find: '-"old town"', says: "Names without “old town”" },
+    { find: '""', pics: [], folders: [], says: "No word to search for" },
   ];
   const g = await openGallery(session.browser, "#/Trips");
   const { page } = g;
@@ -243,9 +248,9 @@ test("searches of several words: each word in any order, a phrase, -words, a fol
     await page.fill("#filter", c.find);
     await page.press("#filter", "Enter");
     await searchEnded(page);
-    assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
-    assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
-    assert.equal(await page.textContent("#counts"), `Names with ${c.says} · in Trips and every folder beneath`, c.find);
+    if (c.pics) assert.deepEqual((await results(page)).map((r) => r.name), c.pics, c.find);
+    if (c.folders) assert.deepEqual(await page.$$eval("#found-folders .card", (els) => els.map((e) => e.querySelector(".name span").textContent)), c.folders, c.find);
+    assert.equal(await page.textContent("#counts"), `${c.says} · in Trips and every folder beneath`, c.find);
     assert.equal(await page.textContent("#title"), "Search: " + c.find);
   }
   await closeGallery(g);
@@ -287,6 +292,54 @@ test("a finished search can be left by its Close button, its folder's crumb, Esc
   await closeGallery(g);
 });
 
+test("Close and Esc leave a search with focus on the folder's first card", async () => {
+  const ways = [
+    { how: "Esc on a result", act: async (page) => { await page.keyboard.press("ArrowDown"); await page.keyboard.press("Escape"); } },
+    { how: "Esc with nothing focused", act: (page) => page.keyboard.press("Escape") },
+    { how: "the Close button", act: (page) => page.click("#found-close") },
+    { how: "the Close button from the keyboard", act: async (page) => { await page.focus("#found-close"); await page.keyboard.press("Enter"); } },
+  ];
+  const g = await openGallery(session.browser, "#/Holiday");
+  const { page } = g;
+  await shown(page, "Holiday");
+  const first = await page.$eval("#folders .card[data-index='0']", (a) => a.title);
+  for (const w of ways) {
+    await page.fill("#filter", "beach");
+    await page.press("#filter", "Enter");
+    await searchEnded(page);
+    await page.evaluate(() => document.activeElement.blur());
+    await w.act(page);
+    await shown(page, "Holiday");
+    assert.deepEqual(await page.evaluate(() => ({ in: !!document.activeElement.closest("#folders"), title: document.activeElement.title })),
+      { in: true, title: first }, w.how);
+  }
+  await closeGallery(g);
+});
+
+test("in the favourites the search is off, and the box says nothing cut short, at every width", async () => {
+  for (const width of [1440, 900, 390]) {
+    const g = await openGallery(session.browser, "#/Holiday", { viewport: { width, height: 800 } });
+    const { page } = g;
+    await shown(page, "Holiday");
+    await page.fill("#filter", "beach");
+    await page.press("#filter", "Enter");
+    await searchEnded(page);
+    await page.evaluate(() => { location.hash = "#/?favourites"; });
+    await page.waitForFunction(() => document.getElementById("main").dataset.favourites);
+    assert.equal(await disabled(page, "#search-btn"), true, `${width}: Search all`);
+    assert.equal(await disabled(page, "#filter"), true, `${width}: the box`);
+    const box = await page.$eval("#filter", (f) => {
+      const cs = getComputedStyle(f), ctx = document.createElement("canvas").getContext("2d");
+      ctx.font = cs.font;
+      return { text: f.placeholder, needs: ctx.measureText(f.placeholder).width,
+        room: f.getBoundingClientRect().width - ["borderLeftWidth", "paddingLeft", "paddingRight", "borderRightWidth"].reduce((n, k) => n + parseFloat(cs[k]), 0) };
+    });
+    assert.doesNotMatch(box.text, /search/i, `${width}: the search's words in a box that filters`);
+    assert.ok(box.needs <= box.room, `${width}: "${box.text}" needs ${box.needs} px, the box has ${box.room}`);
+    await closeGallery(g);
+  }
+});
+
 test("a search address opened or reloaded leaves the box and sort working, and / reaches the box", async () => {
   const g = await openGallery(session.browser, "#/Holiday?find=beach");
   const { page } = g;
@@ -317,7 +370,7 @@ test("Enter within a frame of the last key searches, with nothing of the folder'
     box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
   });
   await searchEnded(page);
-  await page.waitForTimeout(100);
+  await framesDrawn(page);
   assert.equal(await page.isHidden("#state"), true, "no message of the folder's");
   assert.match(await page.textContent("#counts"), /^Names with “zzz”/);
   await closeGallery(g);
@@ -328,7 +381,7 @@ test("Back after a search shows the folder unfiltered, and so does a reload", as
   const { page } = g;
   await shown(page, "Holiday");
   await page.fill("#filter", "beach");
-  await page.waitForTimeout(100);
+  await framesDrawn(page);
   await page.press("#filter", "Enter");
   await searchEnded(page);
   await page.goBack();
@@ -401,7 +454,7 @@ test("the filter and the search tell themselves apart, and the search is off whe
   }
   await page.fill("#filter", "hut");
   await page.press("#filter", "Enter");
-  await page.waitForTimeout(200);
+  await framesDrawn(page);
   assert.equal(await page.evaluate(() => location.hash), "#/Holiday/Day1/Deep/Deeper");
   assert.deepEqual(await page.$$eval("#pics .tile", (els) => els.map((e) => e.title)), ["hut.png"]);
   assert.equal(await page.isHidden("#filter-hint"), true, "no hint of a search that is not there");

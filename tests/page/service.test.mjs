@@ -23,7 +23,8 @@ test("without the service the page says it is not running, then recovers when it
   const { context, page } = await openGallery(browser, "#/Trip");
   const early = await stateOf(page);
   assert.ok(early === "connecting" || early === "down", early);
-  await page.waitForFunction(() => document.getElementById("main").dataset.state === "down");
+  await page.waitForFunction(() => document.getElementById("main").dataset.state === "down" &&
+    /not running/.test(document.getElementById("announce").textContent));
   const text = await page.textContent("#state");
   assert.match(text, /not running/);
   assert.match(text, /gallery\.exe/);
@@ -34,6 +35,7 @@ test("without the service the page says it is not running, then recovers when it
   console.log(`# recovered ${Date.now() - t0} ms after the service was started`);
   assert.deepEqual(await tileNames(page), ["t1.png"]);
   assert.equal(await stateOf(page), "ready");
+  assert.equal(await page.textContent("#announce"), "", "the status line keeps no state that has gone");
   await closeGallery({ context, page });
 });
 
@@ -74,7 +76,9 @@ test("while the service stays away the message stands still: focus stays on its 
       .observe(document.getElementById("announce"), { childList: true, characterData: true, subtree: true });
   });
   await page.keyboard.press("Enter"); // one retry by hand among the page's own
-  await page.waitForTimeout(7500);
+  // Until it has tried twice more, and counted down a longer wait.
+  await page.waitForFunction(() => window.__seen.notes.filter((t) => t === "Trying again…").length >= 2 &&
+    window.__seen.notes.some((t) => +(/in (\d+) s/.exec(t)?.[1] ?? 0) >= 3), null, { timeout: 60000 });
   const seen = await page.evaluate(() => window.__seen);
   assert.equal(await page.evaluate(() => document.activeElement.textContent), "Try again now");
   assert.equal(seen.other, 0, "only the countdown changed");

@@ -1,7 +1,7 @@
 // The picture viewer: keys, history, zoom, slideshow, touch and focus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, artifactFile, touchscreen, inFirefox } from "./support/harness.mjs";
+import { galleryForFile, makeProfile, openGallery, closeGallery, shown, launchBrowser, artifactFile, touchscreen, inFirefox, framesDrawn, motionEnded, waitFor } from "./support/harness.mjs";
 import { viewerTree } from "./support/fixtures.mjs";
 
 const session = galleryForFile(() => makeProfile(viewerTree()));
@@ -126,7 +126,7 @@ test("zoom: actual size, fit, plus and minus, double-click and the wheel", async
   ];
   for (const [key, ok] of steps) {
     await page.keyboard.press(key);
-    await page.waitForTimeout(50);
+    await framesDrawn(page);
     const w = await width();
     assert.ok(ok(w), `after ${key}: width ${w}`);
   }
@@ -217,7 +217,7 @@ test("the neighbours of the open picture are loaded ahead", { skip: inFirefox &&
   client.on("Network.requestWillBeSent", (e) => requested.push(decodeURIComponent(e.request.url)));
   await page.click("#pics .tile[title='s3.png']");
   await settledOn(page, "s3.png");
-  await new Promise((r) => setTimeout(r, 200));
+  await waitFor(() => ["s2.jpg", "s4.png"].every((n) => requested.some((u) => u.endsWith("/" + n))), 30000, "the neighbours to be asked for");
   // The open picture first, then its neighbours; the strip of nearby pictures only after.
   const names = [...new Set(requested.map((u) => u.split("/").pop()))];
   assert.equal(names[0], "s3.png", names.join(" "));
@@ -355,7 +355,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     await settledOn(page, "s3.png");
     await page.keyboard.press("i");
     await page.waitForSelector("#v-panel:not([hidden])");
-    await page.waitForTimeout(100);
+    await framesDrawn(page);
     assert.deepEqual(await overlap(page, "#v-img", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers the picture`);
     await page.screenshot({ path: artifactFile(`${viewport.width}-viewer-info-beside.png`) });
     if (viewport.width > 640) assert.deepEqual(await overlap(page, "#v-next", "#v-panel"), [0, 0], `${viewport.width} px: the panel covers Next`);
@@ -363,7 +363,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     const before = await area();
     await page.keyboard.press("i");
     await page.waitForSelector("#v-panel", { state: "hidden" });
-    await page.waitForTimeout(100);
+    await framesDrawn(page);
     const after = await area();
     assert.ok(after > before, `${viewport.width} px: the picture takes the room back (${before} → ${after})`);
     // While the slideshow's controls rest, the picture has the window to itself.
@@ -374,7 +374,7 @@ test("the info panel makes room beside or below the picture; an idle slideshow l
     await page.waitForFunction(() => document.getElementById("viewer").classList.contains("idle"), null, { timeout: 5000 });
     const stage = await page.evaluate(() => { const r = document.getElementById("stage").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
     assert.deepEqual(stage, [0, 0, viewport.width, viewport.height], `${viewport.width} px: the idle stage`);
-    await page.waitForTimeout(400); // the controls' fade
+    await motionEnded(page); // the controls' fade
     await page.screenshot({ path: artifactFile(`${viewport.width}-viewer-slideshow-idle.png`) });
     await closeGallery({ context, page });
   }

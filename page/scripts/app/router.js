@@ -1,13 +1,17 @@
 // The one router of views: the address names what is shown (a folder, a search's results, every
 // picture beneath a folder, the favourites), and the view that takes it is entered, the one
-// before left, the viewer closed over it. Its keys and what typing in the filter box means go
-// with it. The views know nothing of each other.
+// before left, the viewer closed over it. Its keys, what typing in the filter box means and what
+// can be picked in it go with it; the selection and the comparison follow the address too. The
+// views know nothing of each other.
 
 import { currentRoute, goTo } from "../core/address.js";
 import { viewKeys } from "../core/keys.js";
 import { foundHashFor } from "../logic/routes.js";
 import { setFilterHandler, searchAsked } from "../parts/filter-box.js";
+import { followAddress } from "../model/selection.js";
+import { selectionKeys, useSelection } from "../parts/selection.js";
 import { closeViewer } from "../viewer/index.js";
+import { syncCompare } from "../compare/index.js";
 import { folderView } from "../views/folder/view.js";
 import { searchView, subfoldersView } from "../views/found/view.js";
 import { favouritesView } from "../views/favourites/view.js";
@@ -22,13 +26,17 @@ export const currentView = () => current;
 export function route(force) {
   const r = currentRoute();
   const view = VIEWS.find((v) => v.matches(r));
-  if (view === current) { view.update(r, force); return; }
+  // The selection is the view's: it ends with it, or comes back with its address.
+  followAddress();
+  if (view === current) { view.update(r, force); syncCompare(); return; }
   closeViewer(true);
   if (current) current.leave();
   current = view;
-  viewKeys((e, ctx) => (view.keys ? view.keys(e, ctx) : false));
+  useSelection(view.selection);
+  viewKeys((e, ctx) => selectionKeys(e, ctx) || (view.keys ? view.keys(e, ctx) : false));
   setFilterHandler(view.filter);
   view.enter(r);
+  syncCompare();
 }
 window.addEventListener("hashchange", () => route(false));
 

@@ -1,4 +1,5 @@
-// Small helpers for the document: elements by id, new elements and icons, and a task of its own.
+// Small helpers for the document: elements by id, new elements (names among them) and icons,
+// and a task of its own.
 
 export const $ = (id) => document.getElementById(id);
 
@@ -20,4 +21,19 @@ export function icon(name) {
   u.setAttribute("href", "#i-" + name);
   s.appendChild(u);
   return s;
+}
+
+// An element holding a name, laid out in the name's own direction: Hebrew or Arabic right to
+// left, with its digits and extension where they belong, in a page that runs left to right.
+export function nameEl(tag, cls, text) {
+  const e = el(tag, cls, text);
+  e.dir = "auto";
+  return e;
+}
+// The names of a path into parent, each in its own direction, between separators.
+export function appendNames(parent, names, sep) {
+  names.forEach((n, i) => {
+    if (i) parent.append(sep);
+    parent.appendChild(nameEl("span", "", n));
+  });
 }

@@ -11,9 +11,14 @@ export function showNote(text) {
   noteTimer = setTimeout(() => { n.textContent = ""; }, 7000);
 }
 
-// Says a change of state once; the message's own text is no live region.
+// Says a change of state once; the message's own text is no live region. An empty text takes
+// back what was said, so that the line never holds a state that has gone; a message still on
+// its way is dropped by the next.
+let announceTimer = 0;
 export function announce(text) {
   const a = $("announce");
-  a.textContent = "";
-  setTimeout(() => { a.textContent = text; }, 50);
+  clearTimeout(announceTimer);
+  announceTimer = 0;
+  if (a.textContent) a.textContent = "";
+  if (text) announceTimer = setTimeout(() => { announceTimer = 0; a.textContent = text; }, 50);
 }

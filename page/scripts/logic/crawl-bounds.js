@@ -3,7 +3,8 @@
 
 import { keyOf } from "./routes.js";
 
-export const SEARCH = { connections: 4, depth: 32, folders: 5000 };
+// connections: requests at a time in all (logic/lanes.js says why 8).
+export const SEARCH = { connections: 8, depth: 32, folders: 5000 };
 
 // Entries with the same names in the same order: the listing of a folder that a link leads
 // back to.

@@ -42,10 +42,18 @@ export function breakRows(ratios, from, to, width, gap, target, backward = false
   return backward ? rows.reverse() : rows;
 }
 
-// The rows' tops from `y0` with `gap` between rows: a new array of { start, end, h, y }.
-export function placeRows(rows, gap, y0 = 0) {
+// The rows' tops from `y0` with `gap` between rows: a new array of { start, end, h, y }. Each
+// top is a whole pixel, so that rows that move by some amount move by whole pixels, as the
+// scroll that follows them does. headAbove(row), where given, is the room a row leaves above
+// it (a heading's).
+export function placeRows(rows, gap, y0 = 0, headAbove = null) {
   let y = y0;
-  return rows.map((r) => { const p = { ...r, y }; y += r.h + gap; return p; });
+  return rows.map((r) => {
+    if (headAbove) y += headAbove(r);
+    const p = { ...r, y: Math.round(y) };
+    y += r.h + gap;
+    return p;
+  });
 }
 
 // The index of the row that holds y (rows placed, in order), the nearest at either end.
@@ -67,12 +75,44 @@ export function rowSpan(rows, top, bottom) {
 }
 
 // Picture i's box in its row: { x, y, w, h }. The pictures of a full row fill `width` exactly:
-// the last one takes what rounding left.
+// the last one takes what rounding left. A row marked `fit` keeps its place and height while
+// its pictures' shapes are not those it was made for: they are shown at their own shapes, left
+// to right, as high as the row or lower (in its middle) where they would not fit the width.
 export function itemBox(row, i, ratios, width, gap) {
+  if (row.fit) {
+    let sum = 0;
+    for (let k = row.start; k < row.end; k++) sum += ratios[k];
+    const h = Math.min(row.h, (width - gap * (row.end - row.start - 1)) / sum);
+    let fx = 0;
+    for (let k = row.start; k < i; k++) fx += ratios[k] * h + gap;
+    return { x: fx, y: row.y + (row.h - h) / 2, w: ratios[i] * h, h };
+  }
   let x = 0;
   for (let k = row.start; k < i; k++) x += ratios[k] * row.h + gap;
   const w = row.full && i === row.end - 1 ? Math.max(1, width - x) : ratios[i] * row.h;
   return { x, y: row.y, w, h: row.h };
+}
+
+// Of the rows in view, in order, those to draw now (their places in that order): drawn[k]
+// says whether row k is drawn, ready[k] whether it may be (its pictures' sizes are known, or
+// it has waited long enough). The rows drawn in view stay put, so they grow as one run, up and
+// down through rows that are ready: a row whose sizes come later is then never held between
+// two drawn rows, where it could not change without moving one of them. With none drawn yet,
+// the run starts at the first row in view: the rows above it that may still change are then
+// all above the view, which can always move up as far as they shrink. A row already held
+// between drawn rows (a key moved to a row further on) is drawn once it is ready.
+export function rowsToDraw(drawn, ready) {
+  const n = drawn.length, out = [];
+  let first = drawn.indexOf(true), last = drawn.lastIndexOf(true);
+  if (first < 0) {
+    if (!ready[0]) return out;
+    first = last = 0;
+    out.push(0);
+  }
+  for (let k = first - 1; k >= 0 && ready[k]; k--) out.push(k);
+  for (let k = first + 1; k < last; k++) if (!drawn[k] && ready[k]) out.push(k);
+  for (let k = last + 1; k < n && ready[k]; k++) out.push(k);
+  return out.sort((a, b) => a - b);
 }
 
 // Where an arrow key moves from picture i in row r: Left and Right to the neighbours, Up and

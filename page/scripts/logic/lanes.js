@@ -1,8 +1,19 @@
 // The addresses a crawl spreads its requests over. The browser opens one WebSocket at a time
-// to each address and waits a little after each, so the two loopback addresses, where both
-// answer, carry twice the requests that localhost alone does.
+// to each address and waits a little after each, so every address that answers carries its
+// share: the program listens on 127.0.0.1, [::1] and 127.0.0.2 to 127.0.0.8 (in this order,
+// src/service/loopback_addresses.hpp). Chromium also holds back every new socket the longer the
+// more are still opening, doubling with each: past some 8 in flight in all a walk gets slower,
+// not faster (bench/page/loopback_walk.mjs). So at most 8 go at once (SEARCH.connections), and
+// at most LANE_MOST to any one address; the ninth address is a spare for a system without
+// IPv6.
 
-export const LOOPBACK = ["ws://127.0.0.1:6789/", "ws://[::1]:6789/"];
+export const LOOPBACK = [
+  "ws://127.0.0.1:6789/", "ws://[::1]:6789/", "ws://127.0.0.2:6789/", "ws://127.0.0.3:6789/", "ws://127.0.0.4:6789/",
+  "ws://127.0.0.5:6789/", "ws://127.0.0.6:6789/", "ws://127.0.0.7:6789/", "ws://127.0.0.8:6789/",
+];
+// Requests at a time to one address: where only one or two answer, a second one each keeps the
+// walk going while the browser waits after the first.
+export const LANE_MOST = 2;
 // An address that did not answer is tried again after this long.
 export const LANE_RETRY_MS = 60000;
 
@@ -23,9 +34,10 @@ export function lanesForCrawl(lanes, now) {
 }
 
 // The lane for the next request, or null while none may take one: at most `limit` requests at
-// a time in all, to the least busy address known to answer. An address not known yet carries
-// one request until it answers; localhost only once no loopback address is left.
-export function pickLane(lanes, now, limit) {
+// a time in all and `most` to one address, to the least busy address known to answer. An
+// address not known yet carries one request until it answers; localhost only once no loopback
+// address is left.
+export function pickLane(lanes, now, limit, most = LANE_MOST) {
   let total = 0;
   for (const l of lanes) total += l.busy;
   if (total >= limit) return null;
@@ -33,7 +45,7 @@ export function pickLane(lanes, now, limit) {
   const pool = firsts.some((l) => usable(l, now)) ? firsts : lanes.filter((l) => l.fallback);
   let best = null;
   for (const l of pool) {
-    if (!usable(l, now) || (l.state !== "ok" && l.busy > 0)) continue;
+    if (!usable(l, now) || (l.state !== "ok" && l.busy > 0) || l.busy >= most) continue;
     if (!best || l.busy < best.busy) best = l;
   }
   return best;

@@ -45,12 +45,15 @@ export function folderMatcher(query, path) {
   };
 }
 
-// What the search understood, as the page says it: “beach” and “2019”, without “draft”.
-export function describeQuery(query) {
+// What the search understood, as the page says it above the results: names with “beach” and
+// “2019”, without “draft”, in the folder searched (`where`) and every folder beneath.
+export function searchSummary(query, where) {
   const quote = (t) => "“" + t.shown + "”";
   const list = (ts, last) => ts.length < 2 ? ts.map(quote).join("")
     : ts.slice(0, -1).map(quote).join(", ") + last + quote(ts[ts.length - 1]);
-  const without = query.exclude.length ? "without " + list(query.exclude, " or ") : "";
-  if (!query.include.length) return without;
-  return list(query.include, " and ") + (without ? ", " + without : "");
+  const asked = [];
+  if (query.include.length) asked.push("with " + list(query.include, " and "));
+  if (query.exclude.length) asked.push("without " + list(query.exclude, " or "));
+  const what = asked.length ? "Names " + asked.join(", ") : "No word to search for";
+  return what + " · in " + where + " and every folder beneath";
 }

@@ -1,7 +1,10 @@
-// The order of the pictures and folders a crawl found: by name either way round, or by folder
-// (the folders in the order of their paths, a folder before those inside it, names within).
+// The order of the pictures and folders a crawl found: by name either way round, by folder
+// (the folders in the order of their paths, a folder before those inside it, names within), or
+// by the date in their names (a picture's own, else its folder's), newest or oldest first.
 
 import { nameOrder } from "./name-order.js";
+import { whenOf } from "./name-dates.js";
+import { isDateOrder, whenOrder } from "./timeline.js";
 
 export const RESULT_ORDERS = ["asc", "desc", "folder"];
 
@@ -20,9 +23,20 @@ export function resultOrder(mode, natural) {
     }
     return p.length - q.length;
   };
+  if (isDateOrder(mode)) {
+    const byWhen = whenOrder(mode);
+    return (a, b) => byWhen(hitWhen(a), hitWhen(b)) || byName(a, b) || byFolder(a, b);
+  }
   if (mode === "desc") return (a, b) => byName(b, a) || byFolder(a, b);
   if (mode === "folder") return (a, b) => byFolder(a, b) || byName(a, b);
   return (a, b) => byName(a, b) || byFolder(a, b);
+}
+
+// The date a hit's name carries, worked out once: a folder's own (a folder found has `segs`), a
+// picture's own or else that of the folder it is in.
+export function hitWhen(x) {
+  if (x.when === undefined) x.when = whenOf(x.name, x.segs ? null : x.where[x.where.length - 1]);
+  return x.when;
 }
 
 // Puts item into the sorted list in its place, after those equal to it.

@@ -42,3 +42,17 @@ export function swipeAction(dx, dy, ms) {
   if (dy > 90 && dy > 2 * Math.abs(dx)) return "close";
   return null;
 }
+
+// Zoom and pan in step: follower ({ fit, dw, dh, w, h }: its fit, its picture's shown size at
+// scale 1 and its stage) zoomed as far beyond its fit as lead ({ scale, fit, tx, ty, dw, dh }) is
+// beyond its own, and panned so that under the point (px, py), relative to the stage centre, lies
+// the same point of its picture as of lead's, as near as its edges let it. Returns { scale, tx, ty }.
+export function inStep(lead, follower, px, py) {
+  const scale = Math.max(follower.fit, Math.min(maxZoom(follower.fit), follower.fit * (lead.scale / lead.fit)));
+  const fw = follower.dw * scale, fh = follower.dh * scale;
+  if (!lead.dw || !follower.dw) return { scale, tx: 0, ty: 0 };
+  // The point under (px, py) as a fraction of lead's picture, from its middle.
+  const u = (px - lead.tx) / (lead.dw * lead.scale), v = (py - lead.ty) / (lead.dh * lead.scale);
+  const pan = clampPan(px - u * fw, py - v * fh, fw, fh, follower.w, follower.h);
+  return { scale, tx: pan.tx, ty: pan.ty };
+}

@@ -1,9 +1,12 @@
 // The crawl of a folder and every folder beneath it, for the search and for the view of all the
 // pictures beneath a folder: breadth first within the bounds of logic/crawl-bounds.js, a few
 // requests at a time spread over the loopback addresses that answer. What the visit has read
-// before is shown at once from the listings held, and then read again for what changed.
+// before is shown at once from the listings held, and then read again for what changed. The
+// folder view's listings, and those its cards read (model/covers.js), are held with the crawl's,
+// and go over the same addresses.
 
 import { askService } from "../core/service.js";
+import { nextTask } from "../core/dom.js";
 import { readListing } from "../logic/listing.js";
 import { keyOf } from "../logic/routes.js";
 import { fold } from "../logic/name-order.js";
@@ -22,12 +25,30 @@ function crawlListing(entries) {
   return { sig: listingSignature(entries), folders, images };
 }
 
+// The same for a listing read outside a walk: a large one in several tasks, so that no one task
+// holds the page for long (20,000 entries: some 20 ms each).
+const LARGE_LISTING = 2000;
+async function crawlListingInTasks(entries) {
+  if (entries.length <= LARGE_LISTING) return crawlListing(entries);
+  await nextTask();
+  const { folders, images } = readListing(entries);
+  for (const list of [folders, images]) {
+    for (let i = 0; i < list.length; i++) {
+      if (i % 5000 === 0) await nextTask();
+      list[i].fold = fold(list[i].name);
+    }
+  }
+  await nextTask();
+  return { sig: listingSignature(entries), folders, images };
+}
+
 // What one walk over the tree met: the folders read, the paths of those that could not be,
 // and the bounds reached.
 const newTally = () => ({ folders: 0, unreadable: [], capped: false, deep: false });
 
-// visitor.folder(job, listing) shows what the folder at job.segs holds, in place of what it
-// showed before; visitor.gone(key) takes away what a folder showed; visitor.changed() follows
+// visitor.folder(job, listing, unread) shows what the folder at job.segs holds, in place of what
+// it showed before (unread: while held listings are read again, one of a folder that was there
+// but never read, so what it holds is no change); visitor.gone(key) takes away what a folder showed; visitor.changed() follows
 // each step. The run: recheck when held listings were shown and are being read again; tally,
 // what the results shown come from (the held walk's until the walk that reads them again is
 // through); checked, the folders read again so far; done, a promise of the end.
@@ -40,15 +61,62 @@ export function crawlBeneath(segs, visitor) {
   return run;
 }
 
+// A folder's listing read outside a walk (a folder card's), over the crawl's addresses, and
+// held with the walks' listings. run: { sockets, cancelled } as a walk's, which stopCrawl ends.
+// Resolves to { status: "ok", listing }, "refused", "down" (no address answers) or "again"
+// (that address did not answer: ask again); null, at once, while the addresses carry as many
+// requests as a walk would.
+export function readFolder(segs, run) {
+  const now = performance.now();
+  lanesForCrawl(crawlLanes, now);
+  if (!lanesLeft(crawlLanes, now)) return Promise.resolve({ status: "down" });
+  const lane = pickLane(crawlLanes, now, SEARCH.connections);
+  if (!lane) return null;
+  lane.busy++;
+  const key = keyOf(segs);
+  const track = (ws) => {
+    run.sockets.add(ws);
+    ws.addEventListener("close", () => run.sockets.delete(ws));
+  };
+  return askService(key, track, lane.url).then(async (res) => {
+    lane.busy--;
+    if (run.cancelled) return { status: "cancelled" };
+    if (res.status === "down") {
+      const later = performance.now();
+      laneFailed(lane, later);
+      return { status: lanesLeft(crawlLanes, later) ? "again" : "down" };
+    }
+    laneAnswered(lane);
+    if (res.status !== "ok") {
+      holdListing(heldListings, key, { refused: true });
+      return { status: "refused" };
+    }
+    const listing = await crawlListingInTasks(res.entries);
+    if (run.cancelled) return { status: "cancelled" };
+    holdListing(heldListings, key, listing);
+    return { status: "ok", listing };
+  });
+}
+
+// The listing held for the folder at segs ({ sig, folders, images } or { refused: true }), or
+// undefined.
+export const heldFolder = (segs) => heldListing(heldListings, keyOf(segs));
+// Holds a listing the folder view read, for a search of that folder to start from.
+export async function holdFolder(segs, entries) {
+  holdListing(heldListings, keyOf(segs), await crawlListingInTasks(entries));
+}
+
 export function stopCrawl(run) {
   run.cancelled = true;
   for (const ws of run.sockets) { try { ws.close(); } catch (e) {} }
 }
 
 // The walk over the listings held, within the same bounds; folders never read are left to the
-// walk that follows. Returns the folders shown, each with its listing's signature.
+// walk that follows. Returns the folders shown, each with its listing's signature, and under
+// `names` the names of their subfolders.
 function walkHeld(run, visitor) {
   const shown = new Map();
+  shown.names = new Map();
   if (!heldListing(heldListings, keyOf(run.segs))) return shown;
   const t = run.tally = newTally();
   run.recheck = true;
@@ -62,8 +130,9 @@ function walkHeld(run, visitor) {
     t.folders++;
     if (h.refused) { t.unreadable.push(job.segs); continue; }
     if (leadsBack(job.above, h.sig)) continue;
-    visitor.folder(job, h);
+    visitor.folder(job, h, false);
     shown.set(key, h.sig);
+    shown.names.set(key, new Set(h.folders.map((f) => f.name)));
     const next = childJobs(job, h.sig, h.folders.map((f) => f.name), listed);
     if (next.deep) t.deep = true;
     for (const child of next.jobs) { listed.add(keyOf(child.segs)); queue.push(child); }
@@ -110,7 +179,10 @@ async function walkFresh(run, visitor, shown) {
     holdListing(heldListings, key, listing);
     if (leadsBack(job.above, listing.sig)) { visitor.changed(); return; }
     seen.add(key);
-    if (shown.get(key) !== listing.sig) visitor.folder(job, listing);
+    // Not shown from a held listing: new only where the folder above was, without it.
+    const above = shown.names && shown.names.get(keyOf(job.segs.slice(0, -1)));
+    const unread = !shown.has(key) && (!above || above.has(job.segs[job.segs.length - 1]));
+    if (shown.get(key) !== listing.sig) visitor.folder(job, listing, unread);
     const next = childJobs(job, listing.sig, listing.folders.map((f) => f.name), listed);
     if (next.deep) t.deep = true;
     for (const child of next.jobs) { listed.add(keyOf(child.segs)); queue.push(child); }

@@ -5,6 +5,7 @@
 import { store } from "../core/store.js";
 import { makeEmitter } from "../core/emitter.js";
 import { RESULT_ORDERS } from "../logic/result-order.js";
+import { DATE_ORDERS } from "../logic/timeline.js";
 
 const flag = (byDefault) => ({ read: (t) => (t === "1" ? true : t === "0" ? false : undefined), write: (v) => (v ? "1" : "0"), byDefault });
 const oneOf = (choices, byDefault) => ({ read: (t) => (choices.includes(t) ? t : undefined), write: String, byDefault });
@@ -16,9 +17,9 @@ export const SLIDE_INTERVALS = [1, 2, 3, 5, 10, 20];
 export const TILE_SIZES = [0.6, 0.8, 1, 1.3, 1.7];
 
 const SETTINGS = {
-  sort: oneOf(["asc", "desc", "disk"], "asc"),
+  sort: oneOf(["asc", "desc", "disk", ...DATE_ORDERS], "asc"),
   natural: flag(true),
-  "found-order": oneOf(RESULT_ORDERS, "folder"),
+  "found-order": oneOf([...RESULT_ORDERS, ...DATE_ORDERS], "folder"),
   tiles: oneOf(["square", "whole", "rows"], "square"),
   tilesize: numberIn(TILE_SIZES.map((_, i) => i), 2),
   hidden: flag(false),

@@ -1,7 +1,7 @@
 // A path too long for the bar folds the folders next to the Desktop into a "…" crumb, whose
 // menu lists them by their whole names, as file managers do.
 
-import { $, el, icon } from "../core/dom.js";
+import { $, el, icon, nameEl } from "../core/dom.js";
 import { popover } from "../core/popover.js";
 import { crumbsToFold } from "../logic/crumb-fold.js";
 
@@ -44,7 +44,7 @@ export function fitCrumbs() {
     const li = el("li"), link = el("a");
     link.href = a.getAttribute("href");
     link.style.setProperty("--depth", String(k));
-    link.append(icon("folder"), el("span", "", a.title));
+    link.append(icon("folder"), nameEl("span", "", a.title));
     li.appendChild(link);
     return li;
   }));

@@ -1,33 +1,54 @@
 // A windowed grid: only the tiles near the viewport exist, placed absolutely by their index in
-// columns, or in justified rows that keep each picture's shape; the keys move between tiles,
-// and the active tile is the grid's one tab stop.
+// columns, or in justified rows that keep each picture's shape, the items perhaps in groups
+// under headings (which only exist near the viewport too); the keys move between tiles, and the
+// active tile is the grid's one tab stop.
 
 import { firstVisibleIndex, gridKeyTarget, gridLayout, lastRowIndex, revealScroll, rowsPerPage, tileOffset, tileRange } from "../logic/grid-geometry.js";
 import { rowAt, rowKeyTarget } from "../logic/justified-rows.js";
+import { groupedColumns } from "../logic/grouped-grid.js";
 import { RowsLayout } from "./rows-layout.js";
+import { loader } from "./loader.js";
 
 // opts: min and minPhone (the least tile width, on phones), ratio and extra (tile height:
 // ratio times the width plus extra; extraPhone on phones, where it differs), make() a new
 // tile, fill(tile, item, i, y) a tile for item i at y on the page, clear(tile) a tile that
 // goes, below(col) and above(col) to move on past the last or first row (true when they did),
-// covered() the height of what covers the top of the view.
+// covered() the height of what covers the top of the view; head, for a grid whose items come in
+// groups: { make() a heading, fill(heading, group, g) one for group g, height, heightPhone };
+// quarterTurned(path), for a grid that may show justified rows: whether a picture is shown a
+// quarter turned.
 export class Grid {
   constructor(host, opts) {
     this.host = host; this.o = opts;
     this.items = []; this.tiles = new Map(); this.pool = [];
     this.active = 0; this.cols = 1; this.rowH = 1; this.tw = 1; this.th = 1; this.width = 0;
     this.rows = null; // a RowsLayout while the grid shows justified rows
+    this.groups = null; this.bands = null; // groups under headings, and their columns' layout
+    this.heads = new Map(); this.headPool = [];
+    this.sizeOf = null; // the size of a tile's picture once the browser knows it, for the rows
+    this.frame = 0; this.view = null;
     host.addEventListener("keydown", (e) => this.onKey(e));
     host.addEventListener("focusin", (e) => this.onFocusIn(e));
   }
   setItems(items, keepActive) {
     for (const [, t] of this.tiles) this.recycle(t);
     this.tiles.clear();
+    this.dropHeads();
     this.items = items;
+    // What showGrowing has laid out: a length left from another list would pass for this one's.
+    this.shownLength = items.length;
     this.active = keepActive ? Math.min(this.active, Math.max(0, items.length - 1)) : 0;
     if (this.rows) this.rows.reset(items);
     this.layout(true);
   }
+  // The items' groups, each under a heading: [{ start, end, ... }] in order and covering the
+  // items, or null for none. They count from the next setItems or showGrowing.
+  setGroups(groups) {
+    this.groups = groups && groups.length ? groups : null;
+    this.dropHeads();
+  }
+  // The layout of rows the grid has: justified rows, or columns in groups; null for plain columns.
+  lay() { return this.rows || this.bands; }
   // For a list that only grows while it is shown (search results): the tiles made stay.
   showGrowing(items) {
     if (this.items === items && this.shownLength === items.length) return;
@@ -44,12 +65,13 @@ export class Grid {
   // Justified rows about `height` high (heightPhone on phones), or columns again for null.
   setRows(height, heightPhone) {
     const on = height > 0;
-    if (on && !this.rows) { this.rows = new RowsLayout(); this.rows.reset(this.items); }
+    if (on && !this.rows) { this.rows = new RowsLayout(this.o.quarterTurned); this.rows.reset(this.items); }
     if (!on) this.rows = null;
     this.rowTarget = height; this.rowTargetPhone = heightPhone;
     this.host.classList.toggle("rows", on);
     for (const [, t] of this.tiles) this.recycle(t);
     this.tiles.clear();
+    this.dropHeads();
     this.layout(true, true);
   }
   // The first tile in view and how far its top is below the view's, to keep it there.
@@ -65,59 +87,102 @@ export class Grid {
     this.width = w;
     const gap = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--gap")) || 10;
     const phone = window.innerWidth <= 640;
+    const headH = this.groups ? (phone ? this.o.head.heightPhone : this.o.head.height) : 0;
+    this.headH = headH;
+    this.host.style.setProperty("--hh", headH + "px");
+    this.bands = null;
     if (this.rows) {
+      this.rows.setGroups(this.groups && this.groups.map((g) => g.start), headH);
       this.rows.layout(w, gap, phone ? this.rowTargetPhone : this.rowTarget);
-      this.height = this.rows.height;
+      this.height = this.shownHeight = this.rows.height;
     } else {
       const minW = phone ? this.o.minPhone : this.o.min;
       const extra = phone && this.o.extraPhone !== undefined ? this.o.extraPhone : this.o.extra;
       Object.assign(this, gridLayout(w, gap, minW, this.o.ratio, extra, this.items.length));
       this.host.style.setProperty("--tw", this.tw + "px");
       this.host.style.setProperty("--th", this.th + "px");
+      if (this.groups) {
+        this.bands = groupedColumns(this.groups, this.cols, this.tw, this.th, this.gap, headH);
+        this.height = this.bands.height;
+      }
     }
     this.host.style.height = this.height + "px";
     for (const [i, t] of this.tiles) this.place(t, i);
+    for (const [g, h] of this.heads) this.placeHead(h, g);
     if (anchor && anchor.i < this.items.length) window.scrollTo(0, this.top() + this.offset(anchor.i).y - anchor.off);
     this.update();
   }
   top() { return this.host.getBoundingClientRect().top + window.scrollY; }
   // Where item i goes within the grid: { x, y, w, h }.
   offset(i) {
-    if (this.rows) return this.rows.box(i);
+    const lay = this.lay();
+    if (lay) return lay.box(i);
     const { x, y } = tileOffset(i, this);
     return { x, y, w: this.tw, h: this.th };
   }
   range() {
     const top = this.host.getBoundingClientRect().top, viewH = window.innerHeight;
-    if (!this.rows) return tileRange(this.items.length, this, top, viewH);
+    const lay = this.lay();
+    if (!lay) return tileRange(this.items.length, this, top, viewH);
     const pad = viewH * 0.75;
-    const [a, b] = this.rows.span(-top - pad, -top + viewH + pad);
-    return b < a ? [0, -1] : [this.rows.rows[a].start, this.rows.rows[b].end - 1];
+    const [a, b] = lay.span(-top - pad, -top + viewH + pad);
+    return b < a ? [0, -1] : [lay.rows[a].start, lay.rows[b].end - 1];
   }
   // Sizes that came in since the last frame move rows that are not in view; the scroll
   // follows the rows in view when those above them changed.
   reflow() {
-    const top = this.host.getBoundingClientRect().top;
-    const moved = this.rows.reflow(-top, -top + window.innerHeight, performance.now());
-    if (moved === null) return;
+    const box = this.host.getBoundingClientRect(), top = box.top, y = window.scrollY, viewH = window.innerHeight;
+    const moved = this.rows.reflow(-top, -top + viewH, performance.now(), Math.floor(y));
     this.height = this.rows.height;
-    this.host.style.height = this.height + "px";
-    if (moved) window.scrollTo(0, window.scrollY + moved);
+    this.holdHeight(-top + viewH, moved || 0);
+    // The view in the grid's coordinates, for what waits in it (none while the grid is hidden).
+    this.view = box.width ? [-top + (moved || 0), -top + (moved || 0) + viewH] : null;
+    if (moved === null) return;
+    // The scroll as it was before the height changed: the browser may have pulled it up since.
+    if (moved) window.scrollTo(0, y + moved);
     for (const [i, t] of this.tiles) this.place(t, i);
+    for (const [g, h] of this.heads) this.placeHead(h, g);
+    // Tiles the rows moved into view may hold pictures waiting to load: the loader looks again.
+    loader.schedule();
+  }
+  // The grid's height on the page: its rows', but never so much lower that the page would end
+  // above the bottom of the view (rows below those drawn that came out lower, at the end of a
+  // folder): the browser would pull the view up, and all that is drawn in it with it. The room
+  // kept goes as the view moves up. viewBottom: the view's bottom in the grid's coordinates
+  // before the rows moved by `moved`.
+  holdHeight(viewBottom, moved) {
+    const h = Math.max(this.rows.height, Math.min(this.shownHeight, viewBottom) + moved);
+    if (h === this.shownHeight) return;
+    this.shownHeight = h;
+    this.host.style.height = h + "px";
   }
   // Item i's picture has loaded at w x h (0 x 0: it could not be shown).
   sizeKnown(i, w, h) {
-    if (!this.rows || !this.rows.learn(i, w, h)) return;
-    if (this._reflowing) return;
-    this._reflowing = requestAnimationFrame(() => { this._reflowing = 0; this.update(); });
+    if (this.rows && this.rows.learn(i, w, h)) this.nextFrame();
+  }
+  nextFrame() {
+    if (!this.frame) this.frame = requestAnimationFrame(() => { this.frame = 0; this.update(); });
+  }
+  // Rows in view not drawn yet: the sizes of their pictures as soon as the browser knows them
+  // (from the first bytes of a file, long before a camera photo has loaded), looked for every
+  // frame until the rows are drawn, which is also when their wait is up. It reads no layout:
+  // the tiles were just placed.
+  watchWaiting() {
+    if (!this.view || !this.sizeOf) return;
+    const [from, to] = this.view;
+    let waiting = false;
+    for (const [i, t] of this.tiles) {
+      if (!t.classList.contains("pending")) continue;
+      const { y, h } = this.rows.box(i);
+      if (y + h <= from || y >= to) continue;
+      waiting = true;
+      const size = this.sizeOf(t);
+      if (size) this.rows.learn(i, size[0], size[1]);
+    }
+    if (waiting) this.nextFrame();
   }
   update() {
-    if (this.rows) {
-      this.reflow();
-      // Rows in view still waiting for their sizes are drawn after a while, sizes or not.
-      clearTimeout(this._waitTimer);
-      if (this.host.querySelector(".pending")) this._waitTimer = setTimeout(() => this.update(), 400);
-    }
+    if (this.rows) this.reflow();
     const [a, b] = this.range();
     const focused = document.activeElement;
     for (const [i, t] of this.tiles) {
@@ -136,11 +201,13 @@ export class Grid {
       this.place(t, i);
       frag.appendChild(t);
     }
+    this.drawHeads(a, b, frag);
     if (frag.childNodes.length) this.host.appendChild(frag);
     // The active item is the grid's one tab stop; make sure it exists.
     if (this.items.length && !this.tiles.has(this.active)) this.active = Math.min(Math.max(this.active, a), b);
     const at = this.tiles.get(this.active);
     if (at) at.tabIndex = 0;
+    if (this.rows) this.watchWaiting();
   }
   place(t, i) {
     const { x, y, w, h } = this.offset(i);
@@ -153,6 +220,35 @@ export class Grid {
       t.style.width = t.style.height = "";
       t.classList.remove("pending");
     }
+  }
+  // The headings of the groups that start among items a..b, in frag; the others go.
+  drawHeads(a, b, frag) {
+    const groups = this.groups;
+    if (!groups) return;
+    let lo = 0, hi = groups.length;
+    while (lo < hi) { const mid = (lo + hi) >> 1; if (groups[mid].start < a) lo = mid + 1; else hi = mid; }
+    let last = lo - 1;
+    while (last + 1 < groups.length && groups[last + 1].start <= b) last++;
+    for (const [g, h] of this.heads) {
+      if (g < lo || g > last) { h.remove(); this.headPool.push(h); this.heads.delete(g); }
+    }
+    for (let g = lo; g <= last; g++) {
+      if (this.heads.has(g)) continue;
+      const h = this.headPool.pop() || this.o.head.make();
+      this.heads.set(g, h);
+      this.o.head.fill(h, groups[g], g);
+      this.placeHead(h, g);
+      frag.appendChild(h);
+    }
+  }
+  placeHead(h, g) {
+    h.style.transform = "translate(0," + this.groupTop(g) + "px)";
+  }
+  // The top of group g's heading within the grid.
+  groupTop(g) { return this.offset(this.groups[g].start).y - this.headH; }
+  dropHeads() {
+    for (const [, h] of this.heads) { h.remove(); this.headPool.push(h); }
+    this.heads.clear();
   }
   recycle(t) {
     this.o.clear(t);
@@ -201,13 +297,14 @@ export class Grid {
   // Where key moves from item i, as gridKeyTarget and rowKeyTarget say; col: the column (or the
   // place in its row) that a move out of the grid keeps.
   keyTarget(key, i) {
-    if (!this.rows) {
+    const lay = this.lay();
+    if (!lay) {
       return { to: gridKeyTarget(key, i, this.items.length, this.cols, rowsPerPage(window.innerHeight, this)), col: i % this.cols };
     }
-    const r = this.rows.rowOf(i), rows = this.rows.rows;
+    const r = lay.rowOf(i), rows = lay.rows;
     const rowH = rows.length ? this.height / rows.length : 1;
     const page = Math.max(1, Math.floor((window.innerHeight - 140) / rowH));
-    return { to: rowKeyTarget(key, i, this.items.length, rows, r, (k) => this.rows.box(k), page), col: i - rows[r].start };
+    return { to: rowKeyTarget(key, i, this.items.length, rows, r, (k) => lay.box(k), page), col: i - rows[r].start };
   }
   onKey(e) {
     if (e.altKey || e.ctrlKey || e.metaKey) return;
@@ -231,8 +328,9 @@ export class Grid {
   }
   firstVisible() {
     const top = this.host.getBoundingClientRect().top, covered = this.o.covered();
-    if (!this.rows) return firstVisibleIndex(this.items.length, this, top, covered);
-    const rows = this.rows.rows;
+    const lay = this.lay();
+    if (!lay) return firstVisibleIndex(this.items.length, this, top, covered);
+    const rows = lay.rows;
     if (!rows.length) return -1;
     let r = rowAt(rows, covered - top);
     if (rows[r].y < covered - top && r < rows.length - 1) r++;
@@ -240,12 +338,14 @@ export class Grid {
   }
   // Index of item in column col of the first or last row, for moving between grids.
   firstRow(col) {
-    if (this.rows && this.rows.rows.length) return Math.min(col, this.rows.rows[0].end - 1);
+    const lay = this.lay();
+    if (lay && lay.rows.length) return Math.min(col, lay.rows[0].end - 1);
     return Math.min(col, this.items.length - 1);
   }
   lastRow(col) {
-    if (this.rows && this.rows.rows.length) {
-      const last = this.rows.rows[this.rows.rows.length - 1];
+    const lay = this.lay();
+    if (lay && lay.rows.length) {
+      const last = lay.rows[lay.rows.length - 1];
       return Math.min(last.end - 1, last.start + col);
     }
     return lastRowIndex(col, this.items.length, this.cols);

@@ -2,7 +2,7 @@
 // counts, the tab's title (with the open picture's name before it), and the bar's progress
 // while something loads. The view shown says what they are.
 
-import { $, el, icon } from "../core/dom.js";
+import { $, el, icon, nameEl } from "../core/dom.js";
 import { hashFor } from "../logic/routes.js";
 import { fitCrumbs } from "./crumb-menu.js";
 
@@ -55,7 +55,7 @@ function renderCrumbs(segs, here) {
     a.title = c.name;
     if (i === 0) a.appendChild(icon("home"));
     else if (!c.segs) a.appendChild(icon(c.icon));
-    a.appendChild(el("span", "label", c.name));
+    a.appendChild(nameEl("span", "label", c.name));
     li.appendChild(a);
     ol.appendChild(li);
   });

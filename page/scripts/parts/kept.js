@@ -2,19 +2,26 @@
 
 import { loader } from "./loader.js";
 import { el } from "../core/dom.js";
-import { KEPT, guessBytes, nextToDrop } from "../logic/kept-budget.js";
+import { keptLimits, guessBytes, nextToDrop } from "../logic/kept-budget.js";
 
 // A tile that leaves the screen passes its loaded picture to this cache rather than dropping
 // it: scrolling back shows it again with no second load or decode. Past the budget the
-// pictures shown longest ago go. Chromium frees a picture let go only in a garbage collection,
-// at some 15-25 ms per camera photo in one pause of the main thread, so they go a few at a
-// time, the next only once the collector has taken those (a FinalizationRegistry says when);
-// the loader, which loads nothing while the view is swept past, keeps that pace enough for a
-// scroll through a whole camera roll. Pictures that come in faster still (a view that rests
-// on screen after screen of camera photos) go regardless past twice the budget: a longer pause
-// then, rather than memory without bound.
+// pictures shown longest ago go, a few at a time, the next only once the collector has taken
+// those (a FinalizationRegistry says when); the loader, which loads nothing while the view is
+// swept past, keeps that pace enough for a scroll through a whole camera roll.
+// Pictures that come in faster still (a view that rests on screen after screen of camera
+// photos) go regardless past a ceiling. Firefox frees a picture as its element lets go, and
+// slows down the more loaded pictures it holds, so the ceiling there is twice the budget.
+// Chromium (Blink, the engine that has navigator.userAgentData) frees one only in a full
+// collection of the page's heap, at some 3 ms per MB of its file in one pause of the main
+// thread: a looking pace loads some 90 camera photos a second, so every photo let go faster
+// than the collector's few lands in a pause of seconds. There a folder of up to a few hundred
+// photos is kept whole once loaded, as a plain grid keeps it, and let go only at the
+// collector's pace; a larger one keeps the bound (logic/kept-budget.js).
+const freedByCollection = typeof navigator === "object" && "userAgentData" in navigator;
 const kept = {
   bytes: 0, map: new Map(), dropping: 0,
+  pictures: () => 0, // the pictures of the folder shown (countPicturesBy)
   gone: typeof FinalizationRegistry === "function"
     ? new FinalizationRegistry(() => { kept.dropping--; kept.trim(); }) : null,
   loading: new Map(), // url -> picture still loading for a tile that has gone
@@ -36,7 +43,8 @@ const kept = {
   },
   trim() {
     let what;
-    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size, dropping: this.dropping }, KEPT))) {
+    const limits = keptLimits(freedByCollection, this.pictures());
+    while ((what = nextToDrop({ spare: this.spare.length, bytes: this.bytes, count: this.map.size, dropping: this.dropping }, limits))) {
       let img;
       if (what === "spare") img = this.spare.shift();
       else {
@@ -54,6 +62,10 @@ const kept = {
     img.removeAttribute("src");
   },
 };
+
+// fn() tells how many pictures the folder shown has: a folder that fits whole is kept whole
+// where that spares the collector's pauses.
+export function countPicturesBy(fn) { kept.pictures = fn; }
 
 // For a tile whose picture element is img: a fresh element in its place, and img itself kept
 // when it holds a loaded picture.

@@ -1,16 +1,19 @@
-// The sort control and natural number order. A folder sorts by name either way or as listed;
-// the results of a crawl by name or by folder. Each order is a setting of its own
-// (model/settings.js): the views follow it.
+// The sort control and natural number order. A folder sorts by name either way, by the dates in
+// the names (newest or oldest first) or as listed; the results of a crawl by name, by date or by
+// folder. Each order is a setting of its own (model/settings.js): the views follow it.
 
-import { $ } from "../core/dom.js";
+import { $, el } from "../core/dom.js";
 import { setting, setSetting, settingChanged } from "../model/settings.js";
-import { RESULT_ORDERS } from "../logic/result-order.js";
+import { DATE_ORDERS } from "../logic/timeline.js";
 
 export const sortEl = $("sort");
 const naturalBtn = $("natural-btn");
+// The dates' two choices come in a group of their own, "Date in name", whose words the short
+// labels go on from: the control stays as wide as the names' choices make it.
+const DATES = ["Newest first", "Oldest first"];
 const CHOICES = {
-  folder: { setting: "sort", modes: ["asc", "desc", "disk"], labels: ["Name A → Z", "Name Z → A", "Unsorted"] },
-  found: { setting: "found-order", modes: RESULT_ORDERS, labels: ["Name A → Z", "Name Z → A", "By folder"] },
+  folder: { setting: "sort", modes: ["asc", "desc", ...DATE_ORDERS, "disk"], labels: ["Name A → Z", "Name Z → A", ...DATES, "Unsorted"] },
+  found: { setting: "found-order", modes: ["asc", "desc", ...DATE_ORDERS, "folder"], labels: ["Name A → Z", "Name Z → A", ...DATES, "By folder"] },
 };
 let kind = "folder";
 
@@ -22,7 +25,15 @@ export function showSortChoices(k) {
 function syncSortControls() {
   const c = CHOICES[kind];
   if ([...sortEl.options].map((o) => o.value).join() !== c.modes.join()) {
-    sortEl.replaceChildren(...c.modes.map((value, i) => new Option(c.labels[i], value)));
+    const dates = el("optgroup"), children = [];
+    dates.label = "Date in name";
+    c.modes.forEach((value, i) => {
+      const o = new Option(c.labels[i], value);
+      if (!DATE_ORDERS.includes(value)) { children.push(o); return; }
+      if (!dates.childElementCount) children.push(dates);
+      dates.appendChild(o);
+    });
+    sortEl.replaceChildren(...children);
   }
   sortEl.value = setting(c.setting);
   naturalBtn.setAttribute("aria-pressed", String(setting("natural")));

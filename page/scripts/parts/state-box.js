@@ -2,7 +2,7 @@
 // be shown, an empty folder, nothing matching the filter; and the countdown to the next try
 // while the service stays away.
 
-import { $, el, icon } from "../core/dom.js";
+import { $, el, icon, appendNames } from "../core/dom.js";
 import { announce } from "../core/notes.js";
 import { plural } from "../logic/counts.js";
 
@@ -31,7 +31,7 @@ export function showState(kind, { segs = [], filter = "", hidden = 0, act = {} }
   const box = $("state");
   const changed = mainEl.dataset.state !== (kind || "ready");
   mainEl.dataset.state = kind || "ready";
-  if (!kind) { box.hidden = true; $("grids").hidden = false; return; }
+  if (!kind) { box.hidden = true; $("grids").hidden = false; announce(""); return; }
   const ic = $("state-icon"), t = $("state-title"), txt = $("state-text"), actions = $("state-actions");
   ic.replaceChildren(); txt.replaceChildren(); actions.replaceChildren();
   $("grids").hidden = kind === "connecting" || kind === "down" || kind === "refused";
@@ -52,8 +52,9 @@ export function showState(kind, { segs = [], filter = "", hidden = 0, act = {} }
     ic.appendChild(icon("folder-missing"));
     t.textContent = "This folder can't be shown";
     if (segs.length !== 1) {
-      const where = segs.length ? segs.join(" / ") : "Your Desktop folder";
-      txt.appendChild(para([{ tag: "strong", text: where }]));
+      const where = el("strong");
+      if (segs.length) appendNames(where, segs, " / "); else where.textContent = "Your Desktop folder";
+      txt.appendChild(el("p")).appendChild(where);
     }
     txt.appendChild(para(["It may have been moved, renamed or deleted, or it, or a folder inside it, can't be read."]));
     if (segs.length) {
@@ -80,6 +81,7 @@ export function showState(kind, { segs = [], filter = "", hidden = 0, act = {} }
 export function hideState() {
   $("state").hidden = true;
   $("grids").hidden = true;
+  announce("");
 }
 
 // Only the countdown changes while the service stays away: the message around it is built

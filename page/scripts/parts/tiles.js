@@ -2,9 +2,11 @@
 // caption, its star and what shows when the picture can't be, and the folder a search's hit is
 // in, as a path cut in the middle.
 
-import { el, icon } from "../core/dom.js";
+import { el, icon, nameEl, appendNames } from "../core/dom.js";
 import { showNote } from "../core/notes.js";
 import { FULL_TEXT, isFavourite, toggleFavourite, favouritesChanged } from "../model/favourites.js";
+import { hashFor, keyOf } from "../logic/routes.js";
+import { canAskFor } from "../logic/requests.js";
 
 // A folder card: its preview, or a folder drawn where there is none, and its name.
 export function makeFolderCard() {
@@ -14,11 +16,23 @@ export function makeFolderCard() {
   const img = el("img"); img.decoding = "async"; img.draggable = false;
   thumb.append(img, none);
   const name = el("span", "name"); name.appendChild(icon("folder"));
-  const label = el("span");
+  const label = nameEl("span");
   name.appendChild(label);
   a.append(thumb, name);
   a._img = img; a._label = label;
   return a;
+}
+// A folder card leads to the folder at segs, unless no request can name it (a name that is not
+// UTF-8 on Linux): then it says so and leads nowhere.
+export function leadToFolder(a, segs) {
+  const can = canAskFor(keyOf(segs));
+  if (can) a.href = hashFor(segs); else a.removeAttribute("href");
+  a.classList.toggle("unaskable", !can);
+  if (!can && !a._cant) {
+    a._cant = el("span", "cant", "Can't be opened: its name isn't valid text");
+    a.querySelector(".thumb").appendChild(a._cant);
+  }
+  if (a._cant) a._cant.hidden = can;
 }
 
 // A picture's tile: the picture, its caption, and what shows when the picture can't be: the
@@ -26,10 +40,10 @@ export function makeFolderCard() {
 export function makePictureTile() {
   const a = el("a", "tile");
   const img = el("img"); img.decoding = "async"; img.draggable = false;
-  const cap = el("span", "cap");
+  const cap = nameEl("span", "cap");
   const oops = el("span", "oops");
   oops.appendChild(icon("broken"));
-  const b = el("b"), why = el("span", "", "Can't show this picture");
+  const b = nameEl("b"), why = el("span", "", "Can't show this picture");
   oops.append(b, why);
   a.append(img, cap, oops);
   Object.assign(a, { _img: img, _cap: cap, _oops: b, _why: why });
@@ -42,8 +56,11 @@ function ownSize(box, item) {
   if (item && item.nw) { box.style.setProperty("--nw", item.nw + "px"); box.style.setProperty("--nh", item.nh + "px"); }
   else { box.style.removeProperty("--nw"); box.style.removeProperty("--nh"); }
 }
-// The grid learns each size too, for its rows (a picture that cannot be shown has none).
+// The grid learns each size too, for its rows (a picture that cannot be shown has none), and
+// may ask for a picture's size before it has loaded: the browser knows it from the file's first
+// bytes.
 export function watchOwnSizes(g) {
+  g.sizeOf = pictureSize;
   new MutationObserver((records) => {
     for (const r of records) {
       const a = r.target;
@@ -57,6 +74,13 @@ export function watchOwnSizes(g) {
       g.sizeKnown(+a.dataset.index, item.nw, item.nh);
     }
   }).observe(g.host, { subtree: true, attributes: true, attributeFilter: ["class"] });
+}
+// The size of tile a's picture once the browser knows it, loaded or not: [w, h], or null. Only
+// that of the picture asked for: an element keeps the one it had until the next has come.
+function pictureSize(a) {
+  const img = a.querySelector("img");
+  if (!img || !img.naturalWidth || !img.currentSrc || img.currentSrc !== img.src) return null;
+  return [img.naturalWidth, img.naturalHeight];
 }
 // The link already says the name: to a screen reader its picture is decoration.
 export function sizedAndQuiet(a, item) {
@@ -110,10 +134,17 @@ export function makeWhere(tag, cls) {
   w.append(w._head, w._tail);
   return w;
 }
+// Each name keeps its own direction (Hebrew, Arabic), the path its order.
 export function fillWhere(link, segs, prefix = "") {
-  const text = whereText(segs);
-  link.title = text;
+  link.title = whereText(segs);
   const many = segs.length > 1;
-  link._head.textContent = many ? prefix + segs.slice(0, -1).join(" / ") : "";
-  link._tail.textContent = many ? "\u00a0/\u00a0" + segs[segs.length - 1] : prefix + text;
+  link._head.replaceChildren();
+  link._tail.replaceChildren();
+  if (many) {
+    link._head.append(prefix);
+    appendNames(link._head, segs.slice(0, -1), " / ");
+    link._tail.append("\u00a0/\u00a0", nameEl("span", "", segs[segs.length - 1]));
+  } else {
+    link._tail.append(prefix, segs.length ? nameEl("span", "", segs[0]) : "Desktop");
+  }
 }

@@ -3,12 +3,13 @@
 
 import { V, stage, viewer, viewerEvents } from "./state.js";
 import { show } from "./show.js";
-import { $, el } from "../core/dom.js";
+import { $, el, appendNames } from "../core/dom.js";
 import { setSetting, setting } from "../model/settings.js";
 import { nf } from "../logic/counts.js";
 import { fileUrl } from "../logic/file-urls.js";
 import { stripIndices } from "../logic/strip-window.js";
 import { showPictureTitle } from "../parts/heading.js";
+import { showTurn } from "../parts/turns.js";
 
 const vPanel = $("v-panel"), vStrip = $("v-strip");
 V.info = setting("info");
@@ -25,7 +26,8 @@ function showExtras(item) {
   showPictureTitle(item.name);
   $("v-open").href = fileUrl(item.fullpath);
   $("v-i-name").textContent = item.name;
-  $("v-i-folder").textContent = ["Desktop"].concat(V.source.folderOf(item)).join(" › ");
+  $("v-i-folder").replaceChildren();
+  appendNames($("v-i-folder"), ["Desktop"].concat(V.source.folderOf(item)), " › ");
   $("v-i-path").textContent = item.fullpath;
   $("v-i-size").textContent = "…";
   $("v-copied").textContent = "";
@@ -62,6 +64,7 @@ function renderStrip() {
       im.onerror = () => b.classList.add("bad");
       im.dataset.src = fileUrl(V.list[j].fullpath);
       b.appendChild(im);
+      showTurn(b, V.list[j].fullpath);
       b.addEventListener("click", () => show(b._i, "replace"));
     }
     b.setAttribute("aria-current", String(j === V.index));

@@ -5,5 +5,7 @@ import "./toolbar.js";
 import "./gestures.js";
 import "./keys.js";
 import "./favourite.js";
+import "./rotate.js";
 
 export { openViewer, closeViewer, isViewerOpen, viewerItem, viewerListGrew } from "./viewer.js";
+export { startSlideshow } from "./slideshow.js";

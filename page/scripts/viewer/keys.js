@@ -1,4 +1,4 @@
-// The viewer's keys: step, pan, zoom, the slideshow, info and help; Tab stays in the viewer.
+// The viewer's keys: step, pan, zoom, turn, the slideshow, info and help; Tab stays in the viewer.
 
 import { V, stage, viewer } from "./state.js";
 import { closeViewer } from "./viewer.js";
@@ -8,6 +8,7 @@ import { setSlideInterval, startSlideshow, stopSlideshow, toggleShuffle, wake } 
 import { toggleFullscreen } from "./toolbar.js";
 import { toggleInfo } from "./extras.js";
 import { toggleViewerFavourite } from "./favourite.js";
+import { turnViewerPicture } from "./rotate.js";
 import { openHelp } from "../parts/help.js";
 import { trapTab } from "../core/focus.js";
 import { viewerKeys } from "../core/keys.js";
@@ -42,6 +43,8 @@ viewerKeys(() => V.open, (e, { modified }) => {
     case "]": setSlideInterval(SLIDE_INTERVALS[Math.max(0, SLIDE_INTERVALS.indexOf(V.interval) - 1)] || 5); break;
     case "?": openHelp(); break;
     case "i": case "I": toggleInfo(); break;
+    case "r": turnViewerPicture(1); break;
+    case "R": turnViewerPicture(-1); break;
     default: handled = false;
   }
   return handled;

@@ -9,10 +9,10 @@ import { isZoomed, maxZoom } from "../logic/zoom-limits.js";
 
 export const viewer = $("viewer"), stage = $("stage"), vimg = $("v-img");
 // source: the view the viewer shows the pictures of (its items(), hashOf(item), folderOf(item),
-// reveal(item)); list: the pictures it steps through.
+// reveal(item)); list: the pictures it steps through; turn: the open picture's quarter turns.
 export const V = {
   open: false, source: null, list: [], index: 0, pushed: false, quiet: false,
-  scale: 1, fit: 1, tx: 0, ty: 0, nw: 0, nh: 0,
+  scale: 1, fit: 1, tx: 0, ty: 0, nw: 0, nh: 0, turn: 0,
   playing: false, timer: 0, shuffle: setting("shuffle"), deck: [],
   interval: setting("interval"), preload: [], warm: null, token: 0,
 };

@@ -1,25 +1,26 @@
 // Zoom and pan in the viewer: the picture fitted to the stage, zoomed about a point, panned
-// within its edges; double click and the wheel.
+// within its edges, shown turned as it is kept; double click and the wheel.
 
 import { V, stage, syncViewerControls, vimg } from "./state.js";
 import { $ } from "../core/dom.js";
 import { clampPan, fitScale, isZoomed, toggleZoomTarget, wheelScale, zoomAbout, zoomLabel } from "../logic/zoom-limits.js";
+import { turnTransform, turnedSize } from "../logic/rotation.js";
 
 function stageSize() { return { w: stage.clientWidth, h: stage.clientHeight }; }
 export function fitToStage() {
-  const { w, h } = stageSize();
-  V.fit = fitScale(V.nw, V.nh, w, h);
+  const { w, h } = stageSize(), shown = turnedSize(V.nw, V.nh, V.turn);
+  V.fit = fitScale(shown.w, shown.h, w, h);
   V.scale = V.fit; V.tx = 0; V.ty = 0;
   render();
 }
 export function render() {
   if (!V.nw) return;
   const { w, h } = stageSize();
-  const iw = V.nw * V.scale, ih = V.nh * V.scale;
-  Object.assign(V, clampPan(V.tx, V.ty, iw, ih, w, h));
+  const iw = V.nw * V.scale, ih = V.nh * V.scale, shown = turnedSize(iw, ih, V.turn);
+  Object.assign(V, clampPan(V.tx, V.ty, shown.w, shown.h, w, h));
   vimg.style.width = iw + "px";
   vimg.style.height = ih + "px";
-  vimg.style.transform = "translate(" + (V.tx - iw / 2) + "px," + (V.ty - ih / 2) + "px)";
+  vimg.style.transform = turnTransform(V.tx, V.ty, iw, ih, V.turn);
   stage.classList.toggle("can-pan", isZoomed(V.scale, V.fit));
   updateZoomLabel();
 }

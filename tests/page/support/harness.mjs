@@ -53,7 +53,7 @@ export async function portOpen() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(cond, ms, what) {
+export async function waitFor(cond, ms, what) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
     if (await cond()) return;
@@ -68,12 +68,92 @@ export async function waitForFreePort() {
   await waitFor(async () => !(await portOpen()), 180000, `port ${PORT} to be free`);
 }
 
+// The network as some systems have it, made in this process's network namespace and undone
+// after `body`: "noIpv6", a system without IPv6 (the gallery then listens on 127.0.0.1 to
+// 127.0.0.8 alone); "ipv4Refused", one where connections to 127.0.0.1 on the gallery's port are
+// refused (a firewall, say), though the gallery listens there; "onlyIpv6", one where every
+// 127.0.0.x refuses it, so that [::1] alone answers. Only where the namespace is this
+// process's own (tests/in_own_network.sh, as root): the machine's own network is never changed.
+export const canChangeNetwork = process.env.GALLERY_OWN_NETWORK === "1" && process.getuid?.() === 0;
+const NETWORKS = {
+  noIpv6: ["sysctl -q -w net.ipv6.conf.all.disable_ipv6=1", "sysctl -q -w net.ipv6.conf.all.disable_ipv6=0"],
+  // A rule ahead of the local table's, which normally comes first.
+  ipv4Refused: [
+    `ip rule add pref 10 to 127.0.0.1 ipproto tcp dport ${PORT} prohibit && ip rule add pref 100 lookup local && ip rule del pref 0`,
+    "ip rule add pref 0 lookup local && ip rule del pref 100 && ip rule del pref 10",
+  ],
+  onlyIpv6: [
+    `ip rule add pref 10 to 127.0.0.0/8 ipproto tcp dport ${PORT} prohibit && ip rule add pref 100 lookup local && ip rule del pref 0`,
+    "ip rule add pref 0 lookup local && ip rule del pref 100 && ip rule del pref 10",
+  ],
+};
+export async function withNetwork(name, body) {
+  if (!canChangeNetwork) throw new Error("the network may be changed only in a namespace of this process's own, as root");
+  const [make, undo] = NETWORKS[name];
+  execFileSync("sh", ["-c", make]);
+  try {
+    return await body();
+  } finally {
+    execFileSync("sh", ["-c", undo]);
+  }
+}
+
+// The sockets of this network on port 6789 in the given TCP states (hex, as /proc/net/tcp
+// writes them), by inode: Linux only, as the tests are.
+function socketsOnPort(states) {
+  const port = PORT.toString(16).toUpperCase().padStart(4, "0");
+  const found = new Set();
+  for (const table of ["/proc/net/tcp", "/proc/net/tcp6"]) {
+    let lines = [];
+    try { lines = fs.readFileSync(table, "utf8").trim().split("\n").slice(1); } catch { continue; }
+    for (const line of lines) {
+      const [, local, , state, , , , , , inode] = line.trim().split(/\s+/);
+      if (local.endsWith(`:${port}`) && states.includes(state)) found.add(inode);
+    }
+  }
+  return found;
+}
+
+// Whether process `pid` holds a socket listening on port 6789.
+function listensOnPort(pid) {
+  const listening = socketsOnPort(["0A"]);
+  if (listening.size === 0) return false;
+  try {
+    return fs.readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try { return listening.has(/^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1]); } catch { return false; }
+    });
+  } catch { return false; }
+}
+
+// Resolves once the gallery has ended every connection made to it: whatever a page had on its
+// way to it has arrived, and been echoed, by then.
+export async function connectionsEnded() {
+  // Any state but listening, closed and the wait after a close.
+  const open = ["01", "02", "03", "04", "05", "08", "09", "0B"];
+  await waitFor(async () => socketsOnPort(open).size === 0, 30000, "the gallery's connections to end");
+}
+
+// Resolves once the page's own motion has stopped: no fade, transition or animation still
+// running that ever ends (a spinner turns for good).
+export async function motionEnded(page) {
+  await page.waitForFunction(() => document.getAnimations().every((a) =>
+    !(a.pending || a.playState === "running") || a.effect?.getComputedTiming().endTime === Infinity));
+}
+
+// Resolves once two frames have been drawn: what the page does in its next frame is done.
+export async function framesDrawn(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+}
+
+// Resolves once every picture tile and folder preview in view has loaded, or failed.
+export async function inViewLoaded(page, selector = "#pics .tile, #folders .card.has-img") {
+  await page.waitForFunction((sel) => [...document.querySelectorAll(sel)]
+    .filter((t) => { const r = t.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; })
+    .every((t) => t.classList.contains("ok") || t.classList.contains("bad")), selector);
+}
+
 // With options.unprivileged, a gallery run by root drops to the user nobody, so that folder
-// permissions count; the profile must then be readable by others. With options.localhost (a
-// list of addresses, root only) the gallery runs in a mount namespace of its own whose
-// /etc/hosts names those addresses for localhost, as Windows names both loopback addresses; the
-// host's own /etc/hosts is left alone.
-export const canNameLocalhost = process.getuid?.() === 0;
+// permissions count; the profile must then be readable by others.
 export async function startGallery(profile, options = {}) {
   await waitForFreePort();
   const cwd = tempDir("cwd");
@@ -81,13 +161,6 @@ export async function startGallery(profile, options = {}) {
   if (options.unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(cwd, 0o755);
     command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", ...command];
-  }
-  if (options.localhost) {
-    if (!canNameLocalhost) throw new Error("naming the addresses of localhost needs root");
-    const hosts = path.join(cwd, "hosts");
-    fs.writeFileSync(hosts, options.localhost.map((a) => `${a} localhost\n`).join(""));
-    command = ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
-      'mount --bind "$0" /etc/hosts && exec "$@"', hosts, ...command];
   }
   const child = spawn(command[0], command.slice(1), {
     cwd,
@@ -99,13 +172,12 @@ export async function startGallery(profile, options = {}) {
   child.stderr.on("data", (d) => (server.stderr += d));
   child.once("exit", () => (server.exited = true));
   try {
+    // Listening, and on a socket of its own: a process that lost the port to another listener
+    // ends instead.
     await waitFor(async () => {
       if (server.exited) throw new Error(`gallery exited early: ${server.stderr}`);
-      return portOpen();
+      return listensOnPort(child.pid);
     }, 15000, "the gallery service to listen");
-    // A process that lost the port to another listener ends at once; make sure it is ours.
-    await sleep(150);
-    if (server.exited) throw new Error(`gallery exited after start: ${server.stderr}`);
   } catch (e) {
     child.kill("SIGKILL");
     fs.rmSync(cwd, { recursive: true, force: true });
@@ -156,6 +228,21 @@ export async function touchscreen(context, page) {
     move: (x, y) => touch("touchMove", [{ x, y }]),
     end: () => touch("touchEnd", []),
   };
+}
+
+// Two fingers on the touch screen, for a pinch: start([x, y], [x, y]), move(...), end().
+export async function twoFingers(context, page) {
+  if (inFirefox) {
+    let a, b;
+    return {
+      async start(p, q) { a = await page.raw.touchscreen.touchStart(...p); b = await page.raw.touchscreen.touchStart(...q); },
+      async move(p, q) { await a.move(...p); await b.move(...q); },
+      async end() { await a.end(); await b.end(); },
+    };
+  }
+  const client = await context.newCDPSession(page);
+  const touch = (type, points) => client.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  return { start: (p, q) => touch("touchStart", [p, q]), move: (p, q) => touch("touchMove", [p, q]), end: () => touch("touchEnd", []) };
 }
 
 // Writes a picture file; kind "png" or "jpeg", sized w x h, coloured by hue.
@@ -242,3 +329,25 @@ export function galleryForFile(makeProfileDir, options = {}) {
   });
   return session;
 }
+
+// The gallery's answers held back, as a slow disk would have them, so that a test sees what the
+// page shows while it waits: in the pages of `context` opened after this, each answer (and the
+// close after it) waits from holdReplies(page) to releaseReplies(page), or from the start when
+// `heldAtStart`.
+export function canHoldReplies(context, heldAtStart = false) {
+  const script = (held) => {
+    window.__held = held ? [] : null;
+    const hold = (fn) => function (ev) { if (window.__held) window.__held.push(() => fn.call(this, ev)); else fn.call(this, ev); };
+    window.WebSocket = class extends window.WebSocket {
+      set onmessage(fn) { super.onmessage = hold(fn); }
+      set onclose(fn) { super.onclose = hold(fn); }
+    };
+  };
+  return context.addInitScript(`(${script})(${heldAtStart})`);
+}
+export const holdReplies = (page) => page.evaluate(() => { window.__held = []; });
+export const releaseReplies = (page) => page.evaluate(() => {
+  const held = window.__held || [];
+  window.__held = null;
+  for (const f of held) f();
+});

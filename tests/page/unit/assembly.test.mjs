@@ -66,8 +66,9 @@ test("the page holds the styles and markup in order and the scripts as one stric
   // UTF-8 stays UTF-8: the page's own words are not escaped.
   assert.ok(script.includes("Name A → Z") && script.includes("Connecting to the gallery…"));
   assert.doesNotMatch(page, /<link\b|<iframe\b|\bsrc="[a-z]+:|url\((?!"data:)|@import|\bimport\s*\(/);
-  // The network addresses are the gallery's own, by its name and its two loopback addresses;
-  // the other names the SVG namespace.
+  // The network addresses are the gallery's own, by its name and its loopback addresses; the
+  // other names the SVG namespace.
   const addresses = [...new Set(page.match(/\b(https?|wss?):\/\/[^\s"'`)<]*/g))].sort();
-  assert.deepEqual(addresses, ["http://www.w3.org/2000/svg", "ws://127.0.0.1:6789/", "ws://[::1]:6789/", "ws://localhost:6789/"]);
+  assert.deepEqual(addresses, ["http://www.w3.org/2000/svg", ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => `ws://127.0.0.${n}:6789/`),
+    "ws://[::1]:6789/", "ws://localhost:6789/"]);
 });

@@ -3,8 +3,8 @@ import assert from "node:assert/strict";
 import { SEARCH, listingSignature, folderCapReached, leadsBack, childJobs } from "../../../page/scripts/logic/crawl-bounds.js";
 
 
-test("the search's bounds: 4 connections, 32 levels, 5,000 folders", () => {
-  assert.deepEqual(SEARCH, { connections: 4, depth: 32, folders: 5000 });
+test("the search's bounds: 8 requests at a time, 32 levels, 5,000 folders", () => {
+  assert.deepEqual(SEARCH, { connections: 8, depth: 32, folders: 5000 });
 });
 
 test("no folder is asked for once those answered and those asked for reach the cap", () => {

@@ -38,6 +38,10 @@ test("names that are not valid Unicode keep the rest of the URL usable", () => {
     ["/d/\uDC00\uD800.jpg", "file:///d/%EF%BF%BD%EF%BF%BD.jpg"], // a pair the wrong way round
     ["/d/😀\uD800.jpg", "file:///d/%F0%9F%98%80%EF%BF%BD.jpg"],  // a good pair stays
     ["C:\\x\\\uD83D", "file:///C:/x/%EF%BF%BD"],
+    // bytes that are not UTF-8, as the service writes them on Linux: the byte again
+    ["/d/pic\uDCFE.png", "file:///d/pic%FE.png"],
+    ["/d/caf\uDCE9/\uDC80\uDCFF x.jpg", "file:///d/caf%E9/%80%FF%20x.jpg"],
+    ["/d/\uDCC3\uDCA4.png", "file:///d/%C3%A4.png"],             // as the bytes of ä: that is what is on disk
   ];
   for (const [native, url] of cases) assert.equal(fileUrl(native, base), url, JSON.stringify(native));
 });

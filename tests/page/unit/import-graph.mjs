@@ -5,8 +5,9 @@
 // line for each import that breaks a rule, naming it.
 
 // From the bottom: functions of values; the document's and the browser's helpers; what the page
-// keeps; the parts of the screen; the viewer; the views; the router and start-up.
-export const LAYERS = ["logic", "core", "model", "parts", "viewer", "views", "app"];
+// keeps; the parts of the screen; the viewer; the comparison of pictures side by side; the
+// views; the router and start-up.
+export const LAYERS = ["logic", "core", "model", "parts", "viewer", "compare", "views", "app"];
 
 const layerOf = (file) => file.split("/")[1];
 // views/<name>/...: the view a file belongs to.

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { breakRows, placeRows, rowAt, rowSpan, itemBox, rowKeyTarget, likelyRatio } from "../../../page/scripts/logic/justified-rows.js";
+import { breakRows, placeRows, rowAt, rowSpan, itemBox, rowKeyTarget, likelyRatio, rowsToDraw } from "../../../page/scripts/logic/justified-rows.js";
 
 const W = 1000, GAP = 10, T = 200;
 const spans = (rows) => rows.map((r) => [r.start, r.end]);
@@ -63,6 +63,48 @@ test("rows are placed one below the other; the row at a height, and the rows tha
   assert.deepEqual(rowSpan(rows, 300, 1000), [2, 2]);
   assert.deepEqual(rowSpan(rows, 400, 1000), [0, -1]);
   assert.deepEqual(rowSpan([], 0, 100), [0, -1]);
+  // Tops on whole pixels, the rows' heights as they are.
+  const odd = placeRows([{ start: 0, end: 1, h: 100.4 }, { start: 1, end: 2, h: 100.4 }, { start: 2, end: 3, h: 100.4 }], 10);
+  assert.deepEqual(odd.map((r) => r.y), [0, 110, 221]);
+  assert.deepEqual(odd.map((r) => r.h), [100.4, 100.4, 100.4]);
+});
+
+test("a row kept in its place takes its pictures' own shapes within its height and the width", () => {
+  const cases = [
+    // name, ratios, row height: the pictures' height, and the room they leave at the right
+    ["too wide for the row: lower, in its middle", [4, 1, 1], 200, (W - 2 * GAP) / 6, 0],
+    ["narrower than the row: as high, from the left", [1, 0.5], 200, 200, W - GAP - 300],
+  ];
+  for (const [name, ratios, h, wantH, room] of cases) {
+    const row = { start: 0, end: ratios.length, h, y: 30, fit: true };
+    const boxes = ratios.map((_, i) => itemBox(row, i, ratios, W, GAP));
+    boxes.forEach((b, i) => {
+      assert.ok(near(b.w / b.h, ratios[i]), `${name}: picture ${i} keeps its shape`);
+      assert.ok(near(b.h, wantH) && near(b.y, 30 + (h - wantH) / 2), `${name}: picture ${i} at ${b.y}, ${b.h} high`);
+      if (i) assert.ok(near(b.x, boxes[i - 1].x + boxes[i - 1].w + GAP), `${name}: picture ${i} after the one before`);
+    });
+    assert.equal(boxes[0].x, 0);
+    assert.ok(near(W - (boxes.at(-1).x + boxes.at(-1).w), room), `${name}: room left`);
+  }
+});
+
+test("rows in view are drawn as one run that grows through rows ready to be drawn", () => {
+  const T = true, F = false;
+  const cases = [
+    // drawn, ready, rows to draw now
+    [[F, F, F], [F, F, F], []],
+    // None drawn yet: from the first in view down, not past one that waits.
+    [[F, F, F, F, F], [T, T, F, T, T], [0, 1]],
+    [[F, F, F, F, F], [F, T, T, F, T], []],
+    // Up and down from those drawn; a ready row beyond one that waits waits too.
+    [[F, T, F, F], [T, T, F, T], [0]],
+    [[F, F, T, T, F, F], [T, T, T, T, T, F], [0, 1, 4]],
+    // A row already held between drawn ones: drawn once ready.
+    [[T, F, T], [F, T, F], [1]],
+    [[T, F, T], [F, F, F], []],
+    [[], [], []],
+  ];
+  for (const [drawn, ready, want] of cases) assert.deepEqual(rowsToDraw(drawn, ready), want, `${drawn} / ${ready}`);
 });
 
 test("the arrow keys move to the neighbour, or to the nearest picture of the row above or below", () => {

@@ -1,61 +1,71 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { LOOPBACK, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } from "../../../page/scripts/logic/lanes.js";
-
+import { LOOPBACK, LANE_MOST, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } from "../../../page/scripts/logic/lanes.js";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/", NAME = "ws://localhost:6789/";
-// Lanes in the given states and with the given requests in flight, as [url, state, busy].
-function lanes(...states) {
+const more = (n) => `ws://127.0.0.${n}:6789/`;
+// The lanes, the loopback ones in order and localhost last; `states` gives [state, busy,
+// failedAt] by url, every other loopback lane dead (not to be tried again yet) unless `others`
+// says otherwise, localhost not known yet.
+function lanes(states, others = ["dead", 0, 1e12]) {
   const all = makeLanes();
-  states.forEach(([state, busy = 0, failedAt = 0], i) => Object.assign(all[i], { state, busy, failedAt }));
+  for (const l of all) {
+    const [state, busy = 0, failedAt = 0] = states[l.url] || (l.fallback ? ["unknown"] : others);
+    Object.assign(l, { state, busy, failedAt });
+  }
   return all;
 }
-const pick = (ls, now = 1000, limit = 4) => pickLane(ls, now, limit)?.url ?? null;
+const pick = (ls, now = 1000, limit = 8) => pickLane(ls, now, limit)?.url ?? null;
 
-test("the two loopback addresses, then localhost as the last resort", () => {
-  assert.deepEqual(LOOPBACK, [V4, V6]);
+test("the program's loopback addresses in its order, then localhost as the last resort", () => {
+  assert.deepEqual(LOOPBACK, [V4, V6, more(2), more(3), more(4), more(5), more(6), more(7), more(8)]);
   assert.deepEqual(makeLanes().map((l) => [l.url, l.fallback, l.state]),
-    [[V4, false, "unknown"], [V6, false, "unknown"], [NAME, true, "unknown"]]);
+    LOOPBACK.map((url) => [url, false, "unknown"]).concat([[NAME, true, "unknown"]]));
+  assert.equal(LANE_MOST, 2);
 });
 
-test("each request goes to the least busy address that answers; one not known yet carries one request", () => {
+test("each request goes to the least busy address that answers, at most two to one; one not known yet carries one", () => {
   const cases = [
-    // states of 127.0.0.1, [::1], localhost; the address for the next request
-    [[["unknown"], ["unknown"]], V4],
-    [[["unknown", 1], ["unknown"]], V6],                   // the other address is tried alongside
-    [[["unknown", 1], ["unknown", 1]], null],              // both still to answer
-    [[["ok", 1], ["unknown", 1]], V4],
-    [[["ok", 1], ["ok", 0]], V6],
-    [[["ok", 2], ["ok", 2]], null],                        // four in flight in all
-    [[["ok", 1], ["ok", 1]], V4],                          // a tie: the first
-    [[["ok", 3], ["dead", 0, 900]], V4],                   // one address: it carries all four
-    [[["ok", 4], ["dead", 0, 900]], null],
-    [[["dead", 0, 900], ["unknown"]], V6],
-    [[["dead", 0, 900], ["dead", 0, 900]], NAME],          // localhost only once both failed
-    [[["dead", 0, 900], ["dead", 0, 900], ["unknown", 1]], null],
-    [[["dead", 0, 900], ["dead", 0, 900], ["ok", 2]], NAME],
-    [[["dead", 0, 900], ["dead", 0, 900], ["dead", 0, 900]], null],
+    // the lanes' states by address; the address for the next request
+    ["all still unknown: the first", {}, V4, ["unknown"]],
+    ["one asked, still unknown: the next is tried alongside", { [V4]: ["unknown", 1] }, V6, ["unknown"]],
+    ["every one asked, none answered yet", Object.fromEntries(LOOPBACK.map((u) => [u, ["unknown", 1]])), null],
+    ["eight in flight in all: the ninth waits", Object.fromEntries(LOOPBACK.slice(0, 8).map((u) => [u, ["ok", 1]])), null, ["ok"]],
+    ["seven in flight: the spare address takes the eighth", Object.fromEntries(LOOPBACK.slice(0, 7).map((u) => [u, ["ok", 1]])), more(7), ["ok"]],
+    ["a tie: the first", { [V4]: ["ok", 1], [V6]: ["ok", 1] }, V4],
+    ["the least busy", { [V4]: ["ok", 2], [V6]: ["ok", 1] }, V6],
+    ["one address answers: it carries two, not eight", { [V4]: ["ok", 1] }, V4],
+    ["one address answers, two in flight there", { [V4]: ["ok", 2] }, null],
+    ["two answer, two each: four in all", { [V4]: ["ok", 2], [V6]: ["ok", 2] }, null],
+    ["the others failed: one not known yet", { [V6]: ["unknown"] }, V6],
+    ["localhost only once every loopback address failed", {}, NAME],
+    ["not while a loopback address may be tried again", { [more(8)]: ["dead", 0, -1e9] }, more(8)],
+    ["localhost, answering", { [NAME]: ["ok", 1] }, NAME],
+    ["localhost, two in flight", { [NAME]: ["ok", 2] }, null],
+    ["localhost, not known yet and asked", { [NAME]: ["unknown", 1] }, null],
   ];
-  for (const [states, want] of cases) assert.equal(pick(lanes(...states)), want, JSON.stringify(states));
+  for (const [what, states, want, others] of cases) assert.equal(pick(lanes(states, others)), want, what);
 });
 
 test("an address that failed is tried again after a while; a crawl after every one failed starts afresh", () => {
-  const ls = lanes(["ok"], ["unknown"]);
+  const ls = lanes({ [V4]: ["ok"], [V6]: ["unknown"] });
   laneFailed(ls[1], 5000);
   assert.equal(ls[1].state, "dead");
   ls[0].busy = 1;
   assert.equal(pick(ls, 5000 + LANE_RETRY_MS - 1), V4);
   ls[0].busy = 2;
+  assert.equal(pick(ls, 5000 + LANE_RETRY_MS - 1), null, "the one that answers has two");
   assert.equal(pick(ls, 5000 + LANE_RETRY_MS), V6, "tried again");
   laneAnswered(ls[1]);
   assert.equal(ls[1].state, "ok");
 
-  const gone = lanes(["dead", 0, 100], ["dead", 0, 100], ["dead", 0, 100]);
+  const gone = lanes({ [NAME]: ["dead", 0, 100] }, ["dead", 0, 100]);
   assert.equal(lanesLeft(gone, 200), false);
   assert.equal(lanesLeft(gone, 100 + LANE_RETRY_MS), true);
   lanesForCrawl(gone, 200);
-  assert.deepEqual(gone.map((l) => l.state), ["unknown", "unknown", "unknown"]);
-  const some = lanes(["dead", 0, 100], ["ok"]);
+  assert.ok(gone.every((l) => l.state === "unknown"));
+  const some = lanes({ [V6]: ["ok"] }, ["dead", 0, 100]);
   lanesForCrawl(some, 200);
-  assert.deepEqual(some.map((l) => l.state), ["dead", "ok", "unknown"], "what is known stays known");
+  assert.equal(some[1].state, "ok", "what is known stays known");
+  assert.equal(some[0].state, "dead");
 });

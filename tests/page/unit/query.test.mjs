@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { fold } from "../../../page/scripts/logic/name-order.js";
-import { parseQuery, queryMatches, describeQuery } from "../../../page/scripts/logic/query.js";
+import { parseQuery, queryMatches, searchSummary } from "../../../page/scripts/logic/query.js";
 
 
 const terms = (ts) => ts.map((t) => (t.phrase ? `"${t.q}"` : t.q));
@@ -60,14 +60,24 @@ test("which names a search finds: every word in the name or a folder on the way,
   }
 });
 
-test("what the search understood, in the page's words", () => {
+test("what the search understood, in the page's words, whatever it holds", () => {
   const cases = [
-    ["beach", "“beach”"],
-    ["beach 2019", "“beach” and “2019”"],
-    ["beach 2019 -draft", "“beach” and “2019”, without “draft”"],
-    ['"old town" porto lisbon', "“old town”, “porto” and “lisbon”"],
-    ["-draft -old", "without “draft” or “old”"],
-    ["Côte", "“Côte”"],
+    ["beach", "Names with “beach”"],
+    ["beach 2019", "Names with “beach” and “2019”"],
+    ["beach 2019 -draft", "Names with “beach” and “2019”, without “draft”"],
+    ['"old town" porto lisbon', "Names with “old town”, “porto” and “lisbon”"],
+    ["Côte", "Names with “Côte”"],
+    // -words alone: every name without them
+    ["-beach", "Names without “beach”"],
+    ['-"old town"', "Names without “old town”"],
+    ["-draft -old", "Names without “draft” or “old”"],
+    ["-a -b -c", "Names without “a”, “b” or “c”"],
+    // nothing that is a word
+    ['""', "No word to search for"],
+    ['-""', "No word to search for"],
+    ["   ", "No word to search for"],
   ];
-  for (const [text, want] of cases) assert.equal(describeQuery(parseQuery(text)), want, text);
+  for (const [text, want] of cases) {
+    assert.equal(searchSummary(parseQuery(text), "Trips / Alps"), want + " · in Trips / Alps and every folder beneath", text);
+  }
 });

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { RESULT_ORDERS, resultOrder, insertInOrder, mergeInto } from "../../../page/scripts/logic/result-order.js";
+import { RESULT_ORDERS, resultOrder, hitWhen, insertInOrder, mergeInto } from "../../../page/scripts/logic/result-order.js";
 
 
 // Results as "Folder/Sub/name", each folder's items sharing one path array as the crawl makes them.
@@ -28,9 +28,25 @@ test("results by name either way round, or by folder with a folder before those 
   }
 });
 
+test("results by the date in their names, or their folder's, newest or oldest first, the undated last by name", () => {
+  const given = ["2019-07-14 Beach/DSC_2.jpg", "Phone/IMG_20230815_143022.jpg", "Phone/b.jpg", "2019-07-14 Beach/IMG_20180101_000000.jpg",
+    "a.jpg", "Chat/IMG-20230815-WA0001.jpg", "2019-07-14 Beach/DSC_10.jpg"];
+  const cases = [
+    ["date-desc", ["Phone/IMG_20230815_143022.jpg", "Chat/IMG-20230815-WA0001.jpg", "2019-07-14 Beach/DSC_2.jpg", "2019-07-14 Beach/DSC_10.jpg",
+      "2019-07-14 Beach/IMG_20180101_000000.jpg", "a.jpg", "Phone/b.jpg"]],
+    ["date-asc", ["2019-07-14 Beach/IMG_20180101_000000.jpg", "2019-07-14 Beach/DSC_2.jpg", "2019-07-14 Beach/DSC_10.jpg",
+      "Chat/IMG-20230815-WA0001.jpg", "Phone/IMG_20230815_143022.jpg", "a.jpg", "Phone/b.jpg"]],
+  ];
+  for (const [mode, want] of cases) assert.deepEqual(show(results(given).sort(resultOrder(mode, true))), want, mode);
+  // A folder found carries its own name's date, not that of the folder it is in.
+  const folder = { name: "Day one", segs: ["2019-07-14 Beach", "Day one"], where: ["2019-07-14 Beach"] };
+  assert.equal(hitWhen(folder), null);
+  assert.equal(hitWhen({ name: "x.jpg", where: ["2019-07-14 Beach"] }), "2019-07-14");
+});
+
 test("results put into their place one at a time come out as sorted", () => {
   const given = results(["B/IMG_10.jpg", "A/z.jpg", "A/Sub/a.jpg", "B/IMG_2.jpg", "A/IMG_2.jpg", "a.jpg", "A/z.jpg"]);
-  for (const mode of ["asc", "desc", "folder"]) {
+  for (const mode of ["asc", "desc", "folder", "date-desc", "date-asc"]) {
     const cmp = resultOrder(mode, true), list = [];
     const at = given.map((x) => insertInOrder(list, x, cmp));
     assert.deepEqual(show(list), show(given.slice().sort(cmp)), mode);

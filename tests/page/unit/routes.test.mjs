@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor, beneathHashFor } from "../../../page/scripts/logic/routes.js";
+import { parseHash, hashFor, foundHashFor, keyOf, isFavouritesHash, favouritesHashFor, beneathHashFor, viewKeyOf, listIn, withList, listFits, ADDRESS_LIST_MOST, pictureAt, pictureId } from "../../../page/scripts/logic/routes.js";
 
 test("folder and picture names survive the trip through the hash", () => {
   const cases = [
@@ -11,10 +11,12 @@ test("folder and picture names survive the trip through the hash", () => {
     [["&view=no"], "plus+sign.png", "#/%26view%3Dno?view=plus%2Bsign.png"],
     [["a/b"], "c/d.png", "#/a%2Fb?view=c%2Fd.png"],
     [["bad\uD800name"], null, "#/bad%EF%BF%BDname"],
+    // names holding bytes that are not UTF-8 (as the service writes them on Linux) come back whole
+    [["caf\uDCE9"], "pic\uDCFE.png", "#/caf%E9?view=pic%FE.png"],
   ];
   for (const [segs, view, hash] of cases) {
     assert.equal(hashFor(segs, view), hash);
-    if (!segs.some((s) => /[\uD800-\uDFFF]/.test(s))) assert.deepEqual(parseHash(hash), { segs, view, find: null, subfolders: false }, hash);
+    if (!segs.some((s) => /[\uD800-\uDBFF]/.test(s))) assert.deepEqual(parseHash(hash), { segs, view, find: null, subfolders: false }, hash);
   }
 });
 
@@ -79,5 +81,82 @@ test("the favourites' address, with the picture open over them named by its path
   for (const [hash, favs, want] of cases) {
     assert.equal(isFavouritesHash(hash), favs, hash);
     assert.deepEqual(parseHash(hash), want, hash);
+  }
+});
+
+test("a list of pictures rides in the address beside what it names, each name encoded", () => {
+  const cases = [
+    // hash, list set (null: taken out), the address that makes, what listIn reads back
+    ["#/Holiday", ["IMG_1.JPG", "IMG_2.JPG"], "#/Holiday?compare=IMG_1.JPG,IMG_2.JPG", ["IMG_1.JPG", "IMG_2.JPG"]],
+    ["", ["a b.png"], "#/?compare=a%20b.png", ["a b.png"]],
+    ["#", [], "#/?compare=", []],
+    ["#/?favourites", ["Holiday/Day 1/x,y.jpg"], "#/?favourites&compare=Holiday%2FDay%201%2Fx%2Cy.jpg", ["Holiday/Day 1/x,y.jpg"]],
+    ["#/Holiday?view=a.png", ["a.png", "b.png"], "#/Holiday?view=a.png&compare=a.png,b.png", ["a.png", "b.png"]],
+    ["#/Holiday?compare=old.png&view=a.png", ["new.png"], "#/Holiday?view=a.png&compare=new.png", ["new.png"]],
+    ["#/Holiday?compare=old.png&view=a.png", null, "#/Holiday?view=a.png", null],
+    ["#/Holiday?compare=a.png", null, "#/Holiday", null],
+    ["#/Holiday?find=beach&compare=a.png", ["Day1/a.png", "a.png"], "#/Holiday?find=beach&compare=Day1%2Fa.png,a.png", ["Day1/a.png", "a.png"]],
+  ];
+  for (const [hash, ids, want, back] of cases) {
+    const made = withList(hash, "compare", ids);
+    assert.equal(made, want, hash);
+    assert.deepEqual(listIn(made, "compare"), back, made);
+  }
+  // The other lists and the route itself are left as they were.
+  const both = withList(withList("#/Holiday?find=beach", "select", ["a.png", "b.png"]), "compare", ["a.png"]);
+  assert.deepEqual([listIn(both, "select"), listIn(both, "compare")], [["a.png", "b.png"], ["a.png"]]);
+  assert.deepEqual(parseHash(both), { segs: ["Holiday"], view: null, find: "beach", subfolders: false });
+  assert.equal(isFavouritesHash(withList("#/?favourites", "select", ["Holiday/a.png"])), true);
+});
+
+test("a list read from an address keeps what can name a picture below the folder, as it stands", () => {
+  const cases = [
+    ["#/Holiday", null],
+    ["#/Holiday?view=a.png", null],
+    ["#/Holiday?select=", []],
+    ["#/Holiday?select=a.png,,b.png", ["a.png", "b.png"]],
+    ["#/Holiday?select=..%2F..%2Fetc%2Fpasswd,.,Day1%2F.%2Fx.png,Day1%2F%2Fx.png,ok.png", ["ok.png"]],
+    ["#/Holiday?select=a.png,a.png", ["a.png", "a.png"]],
+    ["#/Holiday?select=a.png&select=b.png", ["b.png"]],
+    ["#/Holiday?select=100%25,%zz.png", ["100%", "%zz.png"]],
+    ["#/Holiday?selected=a.png", null],
+  ];
+  for (const [hash, want] of cases) assert.deepEqual(listIn(hash, "select"), want, hash);
+});
+
+test("what fits in the address, and the view an address shows whatever lists it holds", () => {
+  assert.equal(listFits([]), true);
+  assert.equal(listFits(["x".repeat(ADDRESS_LIST_MOST)]), true);
+  assert.equal(listFits(["x".repeat(ADDRESS_LIST_MOST + 1)]), false);
+  // Encoded: each "ä" takes six characters, and a comma between two names one more.
+  const full = "ä".repeat(Math.floor(ADDRESS_LIST_MOST / 6)) + "x".repeat(ADDRESS_LIST_MOST % 6);
+  assert.equal(listFits([full]), true);
+  assert.equal(listFits([full.slice(1), "x"]), true);
+  assert.equal(listFits([full, "x"]), false);
+  assert.equal(listFits(Array.from({ length: 100 }, (_, i) => `IMG_${1000 + i}.JPG`)), true);
+  assert.equal(listFits(Array.from({ length: 300 }, (_, i) => `IMG_${1000 + i}.JPG`)), false);
+  const cases = [
+    ["", "folder\n"],
+    ["#/Holiday/Day1?view=a.png&select=a.png", "folder\nHoliday/Day1"],
+    ["#/Holiday?find=%20beach%20&compare=a.png", "find\nHoliday\nbeach"],
+    ["#/Holiday?find=%20&subfolders=1", "all\nHoliday"],
+    ["#/Holiday?subfolders=1&view=Day1%2Fa.png", "all\nHoliday"],
+    ["#/?favourites&select=Holiday%2Fa.png", "favourites"],
+    ["#/?find=x&favourites", "favourites"],
+  ];
+  for (const [hash, key] of cases) assert.equal(viewKeyOf(hash), key, hash);
+  assert.notEqual(viewKeyOf("#/Holiday"), viewKeyOf("#/Holiday?subfolders=1"));
+  assert.notEqual(viewKeyOf("#/Holiday?find=a"), viewKeyOf("#/Holiday?find=b"));
+});
+
+test("a picture in a list is its path below the folder the address names", () => {
+  const cases = [
+    [["Holiday"], "IMG_1.JPG", { segs: ["Holiday"], name: "IMG_1.JPG" }],
+    [["Holiday"], "Day1/Morning/IMG_1.JPG", { segs: ["Holiday", "Day1", "Morning"], name: "IMG_1.JPG" }],
+    [[], "Holiday/Day 1/x.png", { segs: ["Holiday", "Day 1"], name: "x.png" }],
+  ];
+  for (const [base, id, at] of cases) {
+    assert.deepEqual(pictureAt(base, id), at, id);
+    assert.equal(pictureId(base, at.segs, at.name), id);
   }
 });

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { fitScale, maxZoom, isZoomed, zoomAbout, clampPan, zoomLabel, toggleZoomTarget, wheelScale, swipeAction } from "../../../page/scripts/logic/zoom-limits.js";
+import { fitScale, maxZoom, isZoomed, zoomAbout, clampPan, zoomLabel, toggleZoomTarget, wheelScale, swipeAction, inStep } from "../../../page/scripts/logic/zoom-limits.js";
 
 
 test("the fit shows the whole picture and never enlarges it; zoom goes to 8 times or twice the fit", () => {
@@ -73,4 +73,45 @@ test("a swipe steps on or back, a pull down closes, anything else is no gesture"
     [0, -200, 300, null],
   ];
   for (const [dx, dy, ms, want] of cases) assert.equal(swipeAction(dx, dy, ms), want, `${dx},${dy} in ${ms} ms`);
+});
+
+test("panes in step: as far beyond their fit, the same point of each picture under the pointer", () => {
+  // The point of a pane's picture under (px, py), as a fraction of the picture from its middle.
+  const under = (v, px, py) => [(px - v.tx) / (v.dw * v.scale), (py - v.ty) / (v.dh * v.scale)].map((n) => Math.round(n * 1e6) / 1e6 + 0);
+  const pane = { w: 600, h: 400 };
+  // A burst: the same size in panes of the same size.
+  const burst = { ...pane, dw: 4000, dh: 3000, fit: fitScale(4000, 3000, 600, 400) };
+  // Another camera's picture, smaller, and one of another shape.
+  const small = { ...pane, dw: 2000, dh: 1500, fit: fitScale(2000, 1500, 600, 400) };
+  const tall = { ...pane, dw: 3000, dh: 4000, fit: fitScale(3000, 4000, 600, 400) };
+  const leads = [
+    // the lead zoomed about a point and panned, and the pointer
+    [{ ...burst, scale: burst.fit * 4, tx: 300, ty: -120 }, 100, 50],
+    [{ ...burst, scale: burst.fit * 2, tx: -150, ty: 90 }, -200, 100],
+    [{ ...burst, scale: burst.fit * 3, tx: 0, ty: 0 }, 0, 0],
+  ];
+  let followed = 0;
+  for (const [lead, px, py] of leads) {
+    for (const follower of [burst, small, tall]) {
+      const got = inStep(lead, follower, px, py);
+      assert.ok(Math.abs(got.scale / follower.fit - lead.scale / lead.fit) < 1e-9, "zoomed as far beyond its fit");
+      const v = { ...follower, ...got };
+      // Away from the edges, the same point lies under the pointer.
+      const edge = clampPan(got.tx, got.ty, v.dw * v.scale, v.dh * v.scale, v.w, v.h);
+      assert.deepEqual([edge.tx, edge.ty], [got.tx, got.ty], "kept within the edges");
+      const clamped = Math.max(0, (v.dw * v.scale - v.w) / 2) === Math.abs(got.tx) || Math.max(0, (v.dh * v.scale - v.h) / 2) === Math.abs(got.ty);
+      if (!clamped) { followed++; assert.deepEqual(under(v, px, py), under(lead, px, py), `${follower.dw}x${follower.dh} follows`); }
+    }
+    // The burst's own picture follows exactly, pan and all.
+    const same = inStep(lead, burst, px, py);
+    assert.deepEqual([same.scale, Math.round(same.tx * 1e6) / 1e6, Math.round(same.ty * 1e6) / 1e6], [lead.scale, lead.tx, lead.ty]);
+  }
+  assert.ok(followed >= 7, "most followers are away from their edges");
+  // Near an edge the follower stops at its own edge; back at the fit it is whole and centred.
+  const far = inStep({ ...burst, scale: burst.fit * 4, tx: 1200, ty: 0 }, small, 0, 0);
+  assert.equal(far.tx, (small.dw * far.scale - small.w) / 2);
+  assert.deepEqual(inStep({ ...burst, scale: burst.fit, tx: 0, ty: 0 }, tall, 50, 50), { scale: tall.fit, tx: 0, ty: 0 });
+  // A picture not loaded yet is not moved.
+  const none = inStep({ ...burst, scale: burst.fit * 2, tx: 10, ty: 10 }, { ...pane, dw: 0, dh: 0, fit: 1 }, 0, 0);
+  assert.deepEqual([none.tx, none.ty], [0, 0]);
 });

@@ -15,7 +15,7 @@ import { closeViewer, isViewerOpen, openViewer, viewerItem } from "../../viewer/
 const mainEl = $("main");
 
 // The viewer over the favourites whose folders hold them, once every folder has answered.
-const favouritesSource = {
+export const favouritesSource = {
   items: () => favView.there || [],
   hashOf: (item) => favouritesHashFor(item ? item.rel : null),
   folderOf: (item) => item.segs,

@@ -2,13 +2,15 @@
 // is gone, and a folder's heading: the folder's path, which keeps its last folder in sight, and
 // how many of its favourites there are and are gone.
 
-import { $, el, icon } from "../../core/dom.js";
+import { $, el, icon, appendNames, nameEl } from "../../core/dom.js";
 import { favouriteFor } from "../../model/favourites.js";
 import { favouritesHashFor, hashFor } from "../../logic/routes.js";
 import { nf } from "../../logic/counts.js";
 import { fileUrl } from "../../logic/file-urls.js";
 import { keepLoaded, showPicture } from "../../parts/kept.js";
 import { addStar, makePictureTile, makeWhere } from "../../parts/tiles.js";
+import { markSelectable } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 
 const mainEl = $("main");
 
@@ -35,6 +37,8 @@ export function favouriteTiles(open) {
       a._shown = false;
       showFavouriteTile(a, item, y);
       addStar(a, favouriteFor(item, item.segs));
+      showTurn(a, item.fullpath);
+      markSelectable(a, item);
     },
     clear(a) { a._img = keepLoaded(a._img); },
   };
@@ -69,8 +73,13 @@ export function writeHead(g, h2) {
   link.title = "Open " + label;
   link.firstChild.firstChild.setAttribute("href", g.folder.length ? "#i-folder" : "#i-home");
   const path = h2._path;
-  path._head.textContent = g.folder.length ? ["Desktop"].concat(g.folder.slice(0, -1)).join(" › ") : "";
-  path._tail.textContent = g.folder.length ? "\u00a0›\u00a0" + g.folder[g.folder.length - 1] : "Desktop";
+  // Each name keeps its own direction (Hebrew, Arabic), the path its order.
+  path._head.replaceChildren();
+  path._tail.replaceChildren();
+  if (g.folder.length) {
+    appendNames(path._head, ["Desktop"].concat(g.folder.slice(0, -1)), " › ");
+    path._tail.append("\u00a0›\u00a0", nameEl("span", "", g.folder[g.folder.length - 1]));
+  } else path._tail.append("Desktop");
   const n = nf.format(g.items.length);
   h2._count.textContent = g.status === "refused" ? n + " · folder gone" : g.gone ? n + " · " + nf.format(g.gone) + " gone" : n;
   h2._count.title = g.status === "refused" ? "This folder is gone, or it can't be read: its favourites are shown as gone."

@@ -1,7 +1,7 @@
 // The favourites to a file and back: a browser's storage is easily lost, and a file takes them to
 // another browser. A file read back in is outside input: only entries that are pictures beneath
 // the Desktop are taken, a file with none is refused, and a replace can be undone until the page
-// is left.
+// is left. The pictures' turns go with the favourites, both ways.
 
 import { favView } from "./state.js";
 import { groupKept, showGroups } from "./render.js";
@@ -11,10 +11,12 @@ import { favouriteList, replaceFavourites } from "../../model/favourites.js";
 import { findDesktop } from "../../model/desktop.js";
 import { FAVOURITES, favouritesText, leftOutText, parseFavouritesFile, planImport, undoReplace } from "../../logic/favourites.js";
 import { nf, plural } from "../../logic/counts.js";
+import { rotationsOfFile, withRotations } from "../../logic/rotation.js";
+import { importRotations, rotationList } from "../../model/rotations.js";
 
 const favsSaid = $("favs-said"), favFile = $("favs-file"), favDlg = $("favs-dlg"), undoBtn = $("favs-undo");
 
-// What a replace took away, for its Undo: { before, brought, name }.
+// What a replace took away, for its Undo: { before, brought, turns, name }.
 let undone = null;
 
 // Keeps list as the favourites and draws them: a large file is read, kept, put in order and
@@ -37,7 +39,7 @@ export function showUndo() {
 $("favs-export").addEventListener("click", () => {
   const list = favouriteList();
   const a = el("a");
-  a.href = URL.createObjectURL(new Blob([favouritesText(list, true)], { type: "application/json" }));
+  a.href = URL.createObjectURL(new Blob([withRotations(favouritesText(list, true), rotationList())], { type: "application/json" }));
   const d = new Date(), two = (n) => String(n).padStart(2, "0");
   a.download = "gallery-favourites-" + d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) + ".json";
   a.hidden = true;
@@ -61,10 +63,12 @@ favFile.addEventListener("change", async () => {
   // Entries are held against the Desktop's own path where the service can tell it.
   const read = parseFavouritesFile(text, await findDesktop());
   if (!read.ok) return failed(read.error);
+  const turns = rotationsOfFile(text).turns;
   await nextTask();
   const mine = favouriteList(), plan = planImport(mine, read.favourites);
   const left = leftOutText(read), leftText = left ? " Left out: " + left + "." : "";
   if (!plan.ask) {
+    importRotations(turns, "add");
     keep(plan.add.list);
     favsSaid.textContent = (plan.add.added ? "Imported " + plural(plan.add.added, "new favourite", "new favourites") + " from “" + file.name + "”."
       : "“" + file.name + "” holds no favourites that are not here already.") + leftText;
@@ -79,10 +83,12 @@ favFile.addEventListener("change", async () => {
   $("favs-replace").title = "Keep the file's " + plural(plan.replace.list.length, "favourite", "favourites") + " in place of these; Undo brings these back";
   favDlg.onclose = () => {
     if (favDlg.returnValue === "add") {
+      importRotations(turns, "add");
       keep(plan.add.list);
       favsSaid.textContent = "Imported " + plural(plan.add.added, "new favourite", "new favourites") + " from “" + file.name + "”.";
     } else if (favDlg.returnValue === "replace") {
-      undone = { before: mine, brought: plan.replace.list, name: file.name };
+      undone = { before: mine, brought: plan.replace.list, turns: rotationList(), name: file.name };
+      importRotations(turns, "replace");
       keep(plan.replace.list);
       favsSaid.textContent = "Favourites replaced by the " + nf.format(plan.replace.list.length) + " of “" + file.name + "”.";
       showUndo();
@@ -100,8 +106,9 @@ dialogKeys(favDlg);
 
 undoBtn.addEventListener("click", () => {
   if (!undone) return;
-  const { before, brought, name } = undone;
+  const { before, brought, turns, name } = undone;
   undone = null;
+  importRotations(turns, "replace");
   keep(undoReplace(before, brought, favouriteList()));
   showUndo();
   favsSaid.textContent = "The " + plural(before.length, "favourite", "favourites") + " kept before “" + name + "” replaced them are back.";

@@ -1,10 +1,11 @@
 // The favourites view, #/?favourites: the favourites by folder, each folder's listing asked for
 // so that a picture gone from it shows as gone; the viewer over them; export to a file and
-// import from one. A favourite's path may come from an imported file: its picture is shown only
-// once its folder's listing holds it, so the page loads no file the service does not list.
+// import from one, the pictures' turns with them. A favourite's path may come from an imported
+// file: its picture is shown only once its folder's listing holds it, so the page loads no file
+// the service does not list.
 
 import { favView } from "./state.js";
-import { stack, showFavouriteCounts, syncFavouritesViewer } from "./shown.js";
+import { favouritesSource, stack, showFavouriteCounts, syncFavouritesViewer } from "./shown.js";
 import { renderFavourites, stopChecking } from "./render.js";
 import { showUndo } from "./transfer.js";
 import { $ } from "../../core/dom.js";
@@ -31,6 +32,14 @@ export const favouritesView = {
   up: () => goTo("#/"),
   focusFirst,
   filter: { typed() {}, cleared() {}, flush() {}, focusFirst },
+  // Every favourite shown can be picked, each named by its path below the Desktop.
+  selection: {
+    items: () => favView.items,
+    idOf: (item) => item.rel,
+    // Only the folders near the view have grids.
+    grids: () => [...stack.sections()].map(([, s]) => s.grid),
+    get source() { return favouritesSource; },
+  },
 };
 
 // The first favourite's tile, or the heading where there is none.

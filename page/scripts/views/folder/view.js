@@ -1,16 +1,20 @@
 // The folder view: the folder the address names, its subfolders and pictures as the service
-// lists them, sorted and filtered; the service waited for while it is not there yet; scroll and
-// focus put back where the user left them; and the viewer over its pictures.
+// lists them, sorted and filtered (by date: a timeline, with the date scrubber); each card's
+// cover and count; the service waited for while it is not there yet; scroll and focus put back
+// where the user left them; and the viewer over its pictures.
 
 import { state } from "./state.js";
-import { sortListing, filtered } from "./order.js";
-import { folderGrid, picGrid, folderSource, focusFirstItem } from "./grids.js";
+import { sortListing, datesFor, filtered } from "./order.js";
+import { folderGrid, picGrid, folderSource, folderSelection, focusFirstItem, cardDistance } from "./grids.js";
 import { $, nextTask } from "../../core/dom.js";
 import { askService, closeFolderRequest } from "../../core/service.js";
 import { currentRoute, goTo, goUp, replaceAddress } from "../../core/address.js";
 import { showNote } from "../../core/notes.js";
 import { setting, settingChanged } from "../../model/settings.js";
 import { scrollOf, rememberScroll, savedFilter, rememberFilter } from "../../model/memory.js";
+import { startCovers, stopCovers } from "../../model/covers.js";
+import { holdFolder } from "../../model/crawl.js";
+import { isDateOrder, timeRuns, timelineUnit } from "../../logic/timeline.js";
 import { readListing, isHiddenName } from "../../logic/listing.js";
 import { hashFor, keyOf } from "../../logic/routes.js";
 import { retryPlan } from "../../logic/retry.js";
@@ -21,6 +25,7 @@ import { showState, hideState, startCountdown, stopCountdown, resetCountdown } f
 import { showControls } from "../../parts/bar-controls.js";
 import { filterText, setFilterText } from "../../parts/filter-box.js";
 import { showSortChoices } from "../../parts/sort-control.js";
+import { showScrubber, hideScrubber } from "../../parts/date-scrubber.js";
 import { isViewerOpen, viewerItem, openViewer, closeViewer } from "../../viewer/index.js";
 
 const mainEl = $("main");
@@ -54,6 +59,8 @@ export const folderView = {
     on = false;
     state.seq++;
     closeFolderRequest();
+    stopCovers();
+    hideScrubber();
     clearTimeout(state.retryTimer);
     stopCountdown();
     cancelFilterFrame();
@@ -70,6 +77,7 @@ export const folderView = {
     flush() { if (filterFrame) applyFilter(); },
     focusFirst: focusFirstItem,
   },
+  selection: folderSelection,
 };
 const reload = () => folderView.update(currentRoute(), true);
 
@@ -114,6 +122,7 @@ async function loadFolder(segs) {
   clearTimeout(state.retryTimer);
   resetCountdown();
   closeFolderRequest();
+  stopCovers();
   const from = state.loadedKey;
   state.segs = segs;
   showHeading({ segs });
@@ -164,13 +173,19 @@ async function loadFolder(segs) {
   }
   const listing = readListing(res.entries);
   if (large) {
-    sortListing(listing.folders, listing.images);
+    // Read, dated (by date), sorted: a task each.
+    for (const step of [() => datesFor(listing.folders, listing.images), () => sortListing(listing.folders, listing.images)]) {
+      await nextTask();
+      if (seq !== state.seq) return;
+      step();
+    }
     await nextTask();
     if (seq !== state.seq) return;
   }
   state.folders = listing.folders;
   state.images = listing.images;
   state.loadedKey = key;
+  startCovers(cardDistance);
   applyView(from === key);
   // Restore where the user left this folder, or start at the top of a new one.
   const y = from === key ? window.scrollY : scrollOf(key);
@@ -202,6 +217,9 @@ async function loadFolder(segs) {
   }
   mainEl.dataset.folder = key;
   syncViewer();
+  // Held for a search of the folder to start from, in a task of its own.
+  await nextTask();
+  if (seq === state.seq) holdFolder(segs, res.entries);
 }
 
 // Draws the folder's grids and counts from its listing, its order and its filter. keep: the
@@ -229,6 +247,10 @@ function applyView(keep) {
   else if (v.filter && !state.shownFolders.length && !state.shownImages.length) showFolderState("nomatch", text.trim());
   else showFolderState(null);
   const focusedGrid = [folderGrid, picGrid].find((g) => g.host.contains(document.activeElement));
+  const timeline = isDateOrder(setting("sort"));
+  picGrid.setGroups(timeline ? timeRuns(state.shownImages, timelineUnit(v.sortedImages)) : null);
+  // The scrubber takes its room before the grids are laid out in what is left.
+  if (timeline && picGrid.groups) showScrubber(picGrid, picGrid.groups); else hideScrubber();
   folderGrid.setItems(state.shownFolders, keep);
   picGrid.setItems(state.shownImages, keep);
   // The focused tile was redrawn: keep focus in the same grid, on what is on screen.

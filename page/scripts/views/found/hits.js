@@ -28,33 +28,34 @@ export const foundOrder = () => resultOrder(setting("found-order"), setting("nat
 
 // What the crawl reads becomes hits: each folder's hits are taken away when it shows again or
 // is gone, and what changed is counted while held listings are read again.
-// Changes count only once the held listings are shown: the visitor's run is set after that.
-// changed() follows each step.
+// Changes count only once the held listings are shown: the visitor's run is set after that; and
+// not in a folder that was there but never read. changed() follows each step.
 export function hitsVisitor(changed) {
   return {
     run: null,
-    folder(job, listing) {
+    folder(job, listing, unread) {
       const key = keyOf(job.segs), run = this.run;
       const before = takeHits(key);
       const where = job.segs, rel = job.segs.slice(found.segs.length);
       const matches = found.mode === "find" ? folderMatcher(found.query, job.segs.map(fold)) : null;
-      const hiddenOut = found.mode === "all" && !setting("hidden");
+      // Hidden files, and all that is in hidden folders beneath, are left out as in a folder.
+      const hiddenOut = !setting("hidden");
       if (hiddenOut && rel.some(isHiddenName)) return;
       let n = 0;
       const count = (id) => {
         n++;
-        if (!run || !run.recheck) return;
+        if (!run || !run.recheck || unread) return;
         if (before && before.has(id)) before.delete(id); else found.changes.added++;
       };
       if (found.mode === "find") {
         for (const f of listing.folders) {
-          if (!matches(f.fold)) continue;
+          if (!matches(f.fold) || hiddenOut && isHiddenName(f.name)) continue;
           found.pending.folders.push({ name: f.name, fullpath: f.fullpath, segs: job.segs.concat(f.name), where, key, preview: f.preview });
           count("d:" + f.fullpath);
         }
       }
       for (const im of listing.images) {
-        if (matches ? !matches(im.fold) : hiddenOut && isHiddenName(im.name)) continue;
+        if (matches && !matches(im.fold) || hiddenOut && isHiddenName(im.name)) continue;
         found.pending.images.push({ name: im.name, fullpath: im.fullpath, where, key, low: im.low, rel: rel.concat(im.name).join("/") });
         count(im.fullpath);
       }

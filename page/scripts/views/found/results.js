@@ -1,23 +1,32 @@
 // What a crawl found, on screen: its progress and notes, a grid of the folders found and one of
-// the pictures, each with the folder it is in, and the viewer over the pictures kept in step
-// with the address.
+// the pictures, each with the folder it is in (by folder, under a heading for each folder; by
+// date, for each day or month, with the date scrubber), and the viewer over the pictures kept
+// in step with the address.
 
 import { found, foundHash, flushFound } from "./hits.js";
-import { $, el } from "../../core/dom.js";
+import { $, el, nameEl, appendNames } from "../../core/dom.js";
 import { currentRoute, replaceAddress } from "../../core/address.js";
 import { nf, plural } from "../../logic/counts.js";
 import { SEARCH } from "../../logic/crawl-bounds.js";
 import { hashFor } from "../../logic/routes.js";
 import { matchText } from "../../logic/name-order.js";
+import { hitWhen } from "../../logic/result-order.js";
+import { isDateOrder, timeRuns, timelineUnit, groupRuns } from "../../logic/timeline.js";
+import { setting } from "../../model/settings.js";
 import { fileUrl } from "../../logic/file-urls.js";
+import { previewShown } from "../../logic/listing.js";
 import { Grid, focusGrid } from "../../parts/grid.js";
 import { loader } from "../../parts/loader.js";
 import { showPicture, keepLoaded } from "../../parts/kept.js";
-import { makeFolderCard, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
+import { makeFolderCard, leadToFolder, makeWhere, fillWhere, whereText } from "../../parts/tiles.js";
 import { followTileOptions } from "../../parts/tile-options.js";
+import { markSelectable, markSelectableHeading } from "../../parts/selection.js";
+import { showTurn } from "../../parts/turns.js";
 import { barHeight } from "../../parts/bar.js";
 import { setCounts, titleEl } from "../../parts/heading.js";
 import { filterText } from "../../parts/filter-box.js";
+import { makeGroupHeading, fillTimeHeading, fillFolderHeading } from "../../parts/timeline.js";
+import { showScrubber, hideScrubber } from "../../parts/date-scrubber.js";
 import { isViewerOpen, viewerItem, viewerListGrew, openViewer, closeViewer } from "../../viewer/index.js";
 
 const mainEl = $("main");
@@ -82,7 +91,8 @@ function renderNotes(t) {
     const ul = el("ul");
     const most = 100;
     for (const segs of t.unreadable.slice(0, most)) {
-      const li = el("li"), a = el("a", "", whereText(segs));
+      const li = el("li"), a = el("a");
+      if (segs.length) appendNames(a, segs, " / "); else a.textContent = whereText(segs);
       a.href = hashFor(segs);
       li.appendChild(a);
       ul.appendChild(li);
@@ -110,6 +120,8 @@ function renderFound(run) {
       (beneath ? " here and in " + plural(beneath, "folder", "folders") + " beneath" : "") +
       (f ? " · " + plural(found.shown.length, "match", "matches") : ""));
   }
+  const groups = pictureGroups();
+  foundPicGrid.setGroups(groups);
   for (const [grid, list, sec, title, label] of [
     [foundFolderGrid, found.folders, "found-folders-sec", "found-folders-title", "Folders"],
     [foundPicGrid, found.shown, "found-pics-sec", "found-pics-title", "Pictures"]]) {
@@ -118,11 +130,24 @@ function renderFound(run) {
     if (moved || grid.items !== list) grid.setItems(list, grid.items === list);
     else grid.showGrowing(list);
   }
+  if (groups && isDateOrder(setting("found-order"))) showScrubber(foundPicGrid, groups); else hideScrubber();
   syncFoundViewer();
+}
+
+// The pictures' groups as the order has them: a heading for each folder, or for each day or
+// month; none by name.
+function pictureGroups() {
+  const order = setting("found-order"), list = found.shown;
+  if (order === "folder") return groupRuns(list, (x) => x.key);
+  if (!isDateOrder(order)) return null;
+  for (const x of list) hitWhen(x);
+  return timeRuns(list, timelineUnit(found.images.length));
 }
 
 // No results on screen: a crawl begins or ends.
 export function clearResults() {
+  hideScrubber();
+  foundPicGrid.setGroups(null);
   foundFolderGrid.setItems([]);
   foundPicGrid.setItems([]);
   $("found-folders-sec").hidden = $("found-pics-sec").hidden = true;
@@ -151,6 +176,15 @@ export function syncFoundViewer() {
   if (i >= 0) openViewer(foundSource, i, false);
   else if (found.run && found.run.finished) replaceAddress(foundHash(null));
 }
+// What can be picked: the pictures found as the filter shows them, each named by its path below
+// the folder searched.
+export const foundSelection = {
+  items: () => found.shown,
+  idOf: (item) => item.rel,
+  grids: () => [foundPicGrid],
+  source: foundSource,
+};
+
 export function focusFirstFound() {
   if (!focusGrid(foundFolderGrid, 0) && !focusGrid(foundPicGrid, 0)) titleEl.focus();
 }
@@ -164,17 +198,19 @@ const foundFolderGrid = new Grid($("found-folders"), {
     return a;
   },
   fill(a, item, i, y) {
-    a.href = hashFor(item.segs);
     a.title = item.segs.join(" / ");
     a._label.textContent = item.name;
     fillWhere(a._where, item.where, "in ");
     a._where.removeAttribute("title");
     a.className = "card";
-    a._img.alt = item.preview ? "Preview of " + item.name : "";
-    if (item.preview) {
+    leadToFolder(a, item.segs);
+    const preview = previewShown(item.preview, setting("hidden"));
+    a._img.alt = preview ? "Preview of " + item.name : "";
+    if (preview) {
       a.classList.add("has-img");
-      showPicture(a, fileUrl(item.preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
+      showPicture(a, fileUrl(preview), y, (ok) => a.classList.add(ok ? "ok" : "bad"));
     }
+    showTurn(a._img.parentNode, item.preview);
   },
   clear(a) { a._img = keepLoaded(a._img); },
   below(col) { return focusGrid(foundPicGrid, foundPicGrid.firstRow(col)); },
@@ -189,7 +225,7 @@ const foundPicGrid = new Grid($("found-pics"), {
     pic.tabIndex = -1;
     const img = el("img"); img.loading = "lazy"; img.decoding = "async"; img.draggable = false;
     pic.appendChild(img);
-    const name = el("span", "hit-name");
+    const name = nameEl("span", "hit-name");
     const where = makeWhere("a", "hit-where");
     where.tabIndex = -1;
     d.append(pic, name, where);
@@ -216,10 +252,21 @@ const foundPicGrid = new Grid($("found-pics"), {
     d._where.tabIndex = d.tabIndex;
     d._img.alt = item.name;
     showPicture(d, fileUrl(item.fullpath), y, (ok) => d._pic.classList.add(ok ? "ok" : "bad"));
+    showTurn(d._pic, item.fullpath);
+    markSelectable(d, item, d._pic);
   },
   clear(d) { d._img = keepLoaded(d._img); },
   above(col) { return focusGrid(foundFolderGrid, foundFolderGrid.lastRow(col)); },
   covered: barHeight,
+  head: {
+    make: () => makeGroupHeading({ inList: true, link: true }),
+    fill(h, group) {
+      if (setting("found-order") === "folder") fillFolderHeading(h, group, found.shown[group.start].where);
+      else fillTimeHeading(h, group);
+      markSelectableHeading(h);
+    },
+    height: 44, heightPhone: 40,
+  },
 });
 followTileOptions(foundPicGrid);
 // The folder link of the hit that is the grid's tab stop is the next one: Tab reaches it.

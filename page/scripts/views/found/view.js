@@ -3,15 +3,15 @@
 // gather what they find, each hit with the folder it is in, in the order the sort control says.
 
 import { found, foundOrder, hitsVisitor } from "./hits.js";
-import { showProgress, refreshFound, clearResults, syncFoundViewer, focusFirstFound } from "./results.js";
+import { showProgress, refreshFound, clearResults, syncFoundViewer, focusFirstFound, foundSelection } from "./results.js";
 import { $ } from "../../core/dom.js";
 import { goTo, goUp } from "../../core/address.js";
 import { crawlBeneath, stopCrawl } from "../../model/crawl.js";
 import { settingChanged } from "../../model/settings.js";
 import { forgetFilter } from "../../model/memory.js";
 import { hashFor, keyOf } from "../../logic/routes.js";
-import { parseQuery, describeQuery } from "../../logic/query.js";
-import { showHeading, setCounts, setBusy } from "../../parts/heading.js";
+import { parseQuery, searchSummary } from "../../logic/query.js";
+import { showHeading, setCounts, setBusy, titleEl } from "../../parts/heading.js";
 import { showControls } from "../../parts/bar-controls.js";
 import { filterText, setFilterText } from "../../parts/filter-box.js";
 import { showSortChoices } from "../../parts/sort-control.js";
@@ -35,29 +35,34 @@ function foundView(mode) {
     },
     leave: endSearch,
     // Up from a search's results is the folder it searched.
-    up: mode === "find" ? leaveSearch : goUp,
+    up: mode === "find" ? () => leaveSearch(true) : goUp,
     focusFirst: focusFirstFound,
     // Esc stops a running crawl first, wherever the focus is; then it leaves a search.
     keys(e) {
       if (e.key !== "Escape") return false;
       if (found.run && !found.run.finished) cancelSearch();
-      else if (found.mode === "find" && e.target !== $("filter")) leaveSearch();
+      else if (found.mode === "find" && e.target !== $("filter")) leaveSearch(true);
       else return false;
       return true;
     },
     // Typing in the box: in "all" it filters the pictures shown; in a search it is the next
     // search's text, and a box emptied leaves the search.
     filter: { typed: foundTyped, cleared: foundTyped, flush() {}, focusFirst: focusFirstFound },
+    selection: foundSelection,
   };
 }
 export const searchView = foundView("find");
 export const subfoldersView = foundView("all");
 
-// Back to the folder the search began in.
-function leaveSearch() {
-  if (found.on && found.mode === "find") goTo(hashFor(found.segs));
+// Back to the folder the search began in. Left by a key or by Close, focus goes on into the
+// folder as on arriving in one from the keyboard: its heading holds it until the folder's
+// first item takes it. Emptying the box leaves focus in the box.
+function leaveSearch(focusFolder) {
+  if (!found.on || found.mode !== "find") return;
+  if (focusFolder) titleEl.focus({ preventScroll: true });
+  goTo(hashFor(found.segs));
 }
-$("found-close").addEventListener("click", leaveSearch);
+$("found-close").addEventListener("click", () => leaveSearch(true));
 $("found-cancel").addEventListener("click", () => cancelSearch());
 
 function beginSearch(segs, mode, text, key) {
@@ -73,7 +78,7 @@ function beginSearch(segs, mode, text, key) {
   const where = whereText(segs);
   if (mode === "find") {
     showHeading({ segs, here: { name: "Search", icon: "search" }, title: "Search: " + text, tab: "“" + text + "” – Gallery" });
-    setCounts("Names with " + describeQuery(query) + " · in " + where + " and every folder beneath");
+    setCounts(searchSummary(query, where));
     setFilterText(text);
   } else {
     showHeading({ segs });
@@ -141,10 +146,10 @@ settingChanged.on((name) => {
   if (!found.on) return;
   if (name === "found-order" || name === "natural") reorder();
   // Hidden files shown or not change what is gathered beneath: gathered again.
-  else if (name === "hidden" && found.mode === "all") beginSearch(found.segs, found.mode, found.text, found.key);
+  else if (name === "hidden") beginSearch(found.segs, found.mode, found.text, found.key);
 });
 
 function foundTyped() {
   if (found.mode === "all") { found.dirty = true; refreshFound(); window.scrollTo(0, 0); }
-  else if (!filterText().trim()) leaveSearch();
+  else if (!filterText().trim()) leaveSearch(false);
 }

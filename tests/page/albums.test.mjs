@@ -65,13 +65,27 @@ const settled = (page, covers) => page.waitForFunction((want) => {
 }, covers);
 
 // Requests wait while held: the page's messages over the crawl's addresses go out only once
-// released (the folder's own, over localhost, go at once).
+// released (the folder's own, over localhost, go at once). Each is noted with the order in which
+// the page asked, that of its socket's making: sockets to different addresses open in any order.
 const HOLD_LANES = () => {
-  const send = WebSocket.prototype.send, held = [];
+  const send = WebSocket.prototype.send, held = [], Real = window.WebSocket;
+  const made = [];
+  window.WebSocket = function (...args) {
+    const ws = new Real(...args);
+    if (!ws.url.includes("localhost")) made.push(ws);
+    return ws;
+  };
+  window.WebSocket.prototype = Real.prototype;
+  Object.assign(window.WebSocket, { CONNECTING: 0, OPEN: 1, CLOSING: 2, CLOSED: 3 });
+  // The paths of the first n requests the page asked for over the crawl's addresses, once each
+  // has gone out; else null.
+  window.__firstAsked = (n) => (made.length >= n && made.slice(0, n).every((ws) => ws.__path !== undefined)
+    ? made.slice(0, n).map((ws) => ws.__path) : null);
   window.__sent = [];
   window.__hold = (on) => { window.__holding = on; if (!on) held.splice(0).forEach((f) => f()); };
   WebSocket.prototype.send = function (m) {
-    window.__sent.push({ url: this.url, path: String(m).replace(/^gallery:/, "") });
+    this.__path = String(m).replace(/^gallery:/, "");
+    window.__sent.push({ url: this.url, path: this.__path });
     if (window.__holding && !this.url.includes("localhost")) held.push(() => send.call(this, m));
     else send.call(this, m);
   };
@@ -182,9 +196,8 @@ test("the cards in view are asked for first, and leaving the folder stops what i
   const made = await page.$$eval("#folders .card", (els) => els.length);
   assert.ok(inView.length >= 5 && made > inView.length && made < MANY, `${inView.length} in view of ${made} made`);
   await page.evaluate(() => window.__hold(false));
-  await page.waitForFunction((n) => window.__sent.filter((s) => !s.url.includes("localhost")).length >= n, inView.length + 4);
-  const sent = await page.evaluate(() => window.__sent.filter((s) => !s.url.includes("localhost")).map((s) => s.path));
-  assert.deepEqual(sent.slice(0, inView.length).sort(), inView.slice().sort());
+  const first = await (await page.waitForFunction((n) => window.__firstAsked(n), inView.length)).jsonValue();
+  assert.deepEqual(first.sort(), inView.slice().sort());
   await closeGallery({ context, page });
 
   // Held again, then the folder left: what was waiting never reaches the gallery.

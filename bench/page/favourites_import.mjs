@@ -52,7 +52,8 @@ function favouritesFile(desktop, count) {
 }
 
 // The floor: the same folders asked for, at most \`most\` at a time and \`per\` to one address, each
-// to the least busy address.
+// to the least busy address; a folder that got no answer is asked for again once, as the page
+// does (Chromium fails the odd socket once some ten thousand have opened within a minute).
 function writeBarePage(file) {
   fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare checks</title><script>
 function ask(url, rel) {
@@ -67,7 +68,7 @@ function ask(url, rel) {
 }
 async function askAll(keys, urls, most, per) {
   const t0 = performance.now();
-  const queue = keys.slice(), lanes = urls.map((url) => ({ url, busy: 0 }));
+  const queue = keys.slice(), lanes = urls.map((url) => ({ url, busy: 0 })), again = new Set();
   let busy = 0, answered = 0;
   await new Promise((resolve) => {
     const pump = () => {
@@ -75,9 +76,11 @@ async function askAll(keys, urls, most, per) {
         const lane = lanes.reduce((a, b) => (b.busy < a.busy ? b : a));
         if (lane.busy >= per) break;
         busy++; lane.busy++;
-        ask(lane.url, queue.shift()).then((reply) => {
+        const key = queue.shift();
+        ask(lane.url, key).then((reply) => {
           busy--; lane.busy--;
           if (reply && JSON.parse(reply).length) answered++;
+          else if (!reply && !again.has(key)) { again.add(key); queue.push(key); }
           pump();
         });
       }
@@ -85,7 +88,7 @@ async function askAll(keys, urls, most, per) {
     };
     pump();
   });
-  return { ms: performance.now() - t0, answered };
+  return { ms: performance.now() - t0, answered, again: again.size };
 }
 </script>`);
 }

@@ -20,7 +20,7 @@ export const LANE_RETRY_MS = 60000;
 // The loopback addresses, and localhost as the last resort should neither answer (a system
 // whose localhost is some other address).
 export function makeLanes(urls = LOOPBACK, last = "ws://localhost:6789/") {
-  const lane = (url, fallback) => ({ url, fallback, state: "unknown", busy: 0, failedAt: 0 });
+  const lane = (url, fallback) => ({ url, fallback, state: "unknown", busy: 0, failedAt: 0, failures: 0 });
   return urls.map((url) => lane(url, false)).concat(lane(last, true));
 }
 
@@ -51,8 +51,17 @@ export function pickLane(lanes, now, limit, most = LANE_MOST) {
   return best;
 }
 
-export function laneAnswered(lane) { lane.state = "ok"; }
-export function laneFailed(lane, now) { lane.state = "dead"; lane.failedAt = now; }
+export function laneAnswered(lane) { lane.state = "ok"; lane.failures = 0; }
+// An address that has answered is given up only when it fails twice in a row: a browser that has
+// opened some ten thousand sockets within a minute (a check of 10,000 favourites) fails the odd
+// one on an address that goes on answering, while a program that has gone fails every one at
+// once. The request that failed goes to another address either way.
+export function laneFailed(lane, now) {
+  lane.failures = (lane.failures || 0) + 1;
+  if (lane.state === "ok" && lane.failures < 2) return;
+  lane.state = "dead";
+  lane.failedAt = now;
+}
 
 // Whether any address may still be tried: when none is, the service is not there.
 export const lanesLeft = (lanes, now) => lanes.some((l) => usable(l, now));

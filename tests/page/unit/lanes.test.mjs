@@ -59,6 +59,16 @@ test("an address that failed is tried again after a while; a crawl after every o
   laneAnswered(ls[1]);
   assert.equal(ls[1].state, "ok");
 
+  // One that has answered stays after one failure, not after two in a row.
+  laneFailed(ls[0], 6000);
+  assert.equal(ls[0].state, "ok", "one failure of an address that answers");
+  laneAnswered(ls[0]);
+  laneFailed(ls[0], 6100);
+  assert.equal(ls[0].state, "ok", "an answer between two failures");
+  laneFailed(ls[0], 6200);
+  assert.equal(ls[0].state, "dead", "two failures in a row");
+  assert.equal(ls[0].failedAt, 6200);
+
   const gone = lanes({ [NAME]: ["dead", 0, 100] }, ["dead", 0, 100]);
   assert.equal(lanesLeft(gone, 200), false);
   assert.equal(lanesLeft(gone, 100 + LANE_RETRY_MS), true);

@@ -52,8 +52,9 @@ function favouritesFile(desktop, count) {
 }
 
 // The floor: the same folders asked for, at most \`most\` at a time and \`per\` to one address, each
-// to the least busy address; a folder that got no answer is asked for again once, as the page
-// does (Chromium fails the odd socket once some ten thousand have opened within a minute).
+// to the least busy address; a folder that got no answer is asked for again a second later, as
+// the page does (Chromium fails sockets for a while once it has opened some thousands within a
+// minute: what it holds of each for a while after it has closed meets the limit on open files).
 function writeBarePage(file) {
   fs.writeFileSync(file, `<!doctype html><meta charset="utf-8"><title>bare checks</title><script>
 function ask(url, rel) {
@@ -69,7 +70,7 @@ function ask(url, rel) {
 async function askAll(keys, urls, most, per) {
   const t0 = performance.now();
   const queue = keys.slice(), lanes = urls.map((url) => ({ url, busy: 0 })), again = new Set();
-  let busy = 0, answered = 0;
+  let busy = 0, answered = 0, waiting = 0;
   await new Promise((resolve) => {
     const pump = () => {
       while (busy < most && queue.length) {
@@ -80,11 +81,15 @@ async function askAll(keys, urls, most, per) {
         ask(lane.url, key).then((reply) => {
           busy--; lane.busy--;
           if (reply && JSON.parse(reply).length) answered++;
-          else if (!reply && !again.has(key)) { again.add(key); queue.push(key); }
+          else if (!reply) {
+            again.add(key);
+            waiting++;
+            setTimeout(() => { waiting--; queue.push(key); pump(); }, 1000);
+          }
           pump();
         });
       }
-      if (!busy && !queue.length) resolve();
+      if (!busy && !waiting && !queue.length) resolve();
     };
     pump();
   });
@@ -101,6 +106,7 @@ async function measureBare(browser, bare, count, urls, most, per) {
   const r = await page.evaluate(([keys, urls, most, per]) => askAll(keys, urls, most, per), [keys, urls, most, per]);
   await context.close();
   if (r.answered !== count) throw new Error(`the bare page had ${r.answered} of ${count} folders answered`);
+  if (r.again) console.log(`# the bare page, ${count.toLocaleString("en")} folders over ${urls.length} address(es): ${r.again} asked for again after a failed socket`);
   return r.ms;
 }
 

@@ -16,15 +16,24 @@ export const LOOPBACK = [
 export const LANE_MOST = 2;
 // An address that did not answer is tried again after this long.
 export const LANE_RETRY_MS = 60000;
+// One that has answered and then failed twice in a row is tried again after LANE_AGAIN_MS, up to
+// LANE_GIVE_UP failures in a row: Chromium holds on to some of a socket's resources for a while
+// after it has closed, so a page that has opened some thousands within a minute (a check of
+// 10,000 favourites) meets the browser's limit on open files and has sockets fail for a moment on
+// addresses that go on answering. A program that has gone fails them all within a few seconds.
+export const LANE_AGAIN_MS = 1000;
+export const LANE_GIVE_UP = 5;
 
 // The loopback addresses, and localhost as the last resort should neither answer (a system
 // whose localhost is some other address).
 export function makeLanes(urls = LOOPBACK, last = "ws://localhost:6789/") {
-  const lane = (url, fallback) => ({ url, fallback, state: "unknown", busy: 0, failedAt: 0, failures: 0 });
+  const lane = (url, fallback) => ({ url, fallback, state: "unknown", busy: 0, failedAt: 0, failures: 0, answered: false });
   return urls.map((url) => lane(url, false)).concat(lane(last, true));
 }
 
-const usable = (lane, now) => lane.state !== "dead" || now - lane.failedAt >= LANE_RETRY_MS;
+// Whether an address that failed is to be tried again shortly, as one that has answered.
+const comingBack = (lane) => lane.answered && lane.failures < LANE_GIVE_UP;
+const usable = (lane, now) => lane.state !== "dead" || now - lane.failedAt >= (comingBack(lane) ? LANE_AGAIN_MS : LANE_RETRY_MS);
 
 // A crawl starts afresh on every address when none answered last time: the service may have
 // started since.
@@ -51,11 +60,9 @@ export function pickLane(lanes, now, limit, most = LANE_MOST) {
   return best;
 }
 
-export function laneAnswered(lane) { lane.state = "ok"; lane.failures = 0; }
-// An address that has answered is given up only when it fails twice in a row: a browser that has
-// opened some ten thousand sockets within a minute (a check of 10,000 favourites) fails the odd
-// one on an address that goes on answering, while a program that has gone fails every one at
-// once. The request that failed goes to another address either way.
+export function laneAnswered(lane) { lane.state = "ok"; lane.failures = 0; lane.answered = true; }
+// An address that has answered stays after one failure, and after two in a row waits a moment
+// (LANE_AGAIN_MS); the request that failed goes to another address either way.
 export function laneFailed(lane, now) {
   lane.failures = (lane.failures || 0) + 1;
   if (lane.state === "ok" && lane.failures < 2) return;
@@ -63,5 +70,5 @@ export function laneFailed(lane, now) {
   lane.failedAt = now;
 }
 
-// Whether any address may still be tried: when none is, the service is not there.
-export const lanesLeft = (lanes, now) => lanes.some((l) => usable(l, now));
+// Whether any address may still be tried, now or shortly: when none is, the service is not there.
+export const lanesLeft = (lanes, now) => lanes.some((l) => usable(l, now) || comingBack(l));

@@ -11,7 +11,7 @@ import { readListing } from "../logic/listing.js";
 import { keyOf } from "../logic/routes.js";
 import { fold } from "../logic/name-order.js";
 import { SEARCH, childJobs, folderCapReached, leadsBack, listingSignature } from "../logic/crawl-bounds.js";
-import { laneAnswered, laneFailed, lanesForCrawl, lanesLeft, makeLanes, pickLane } from "../logic/lanes.js";
+import { LANE_AGAIN_MS, laneAnswered, laneFailed, lanesForCrawl, lanesLeft, makeLanes, pickLane } from "../logic/lanes.js";
 import { heldListing, holdListing, makeHeld } from "../logic/held-listings.js";
 
 const crawlLanes = makeLanes();
@@ -193,7 +193,11 @@ async function walkFresh(run, visitor, shown) {
       while (!run.cancelled && queue.length) {
         if (folderCapReached(t.folders, busy)) { t.capped = true; queue.length = 0; break; }
         const lane = pickLane(crawlLanes, performance.now(), SEARCH.connections);
-        if (!lane) break;
+        if (!lane) {
+          // Every address that answers is waiting a moment after failures: go on after it.
+          if (busy === 0) setTimeout(pump, LANE_AGAIN_MS / 4);
+          break;
+        }
         busy++;
         lane.busy++;
         visit(queue.shift(), lane).then(() => { busy--; pump(); });

@@ -5,7 +5,7 @@
 
 import { askService } from "../core/service.js";
 import { SEARCH } from "../logic/crawl-bounds.js";
-import { laneAnswered, laneFailed, lanesForCrawl, lanesLeft, makeLanes, pickLane } from "../logic/lanes.js";
+import { LANE_AGAIN_MS, laneAnswered, laneFailed, lanesForCrawl, lanesLeft, makeLanes, pickLane } from "../logic/lanes.js";
 
 const lanes = makeLanes();
 
@@ -29,7 +29,11 @@ export function askFolders(keys, answered) {
     const pump = () => {
       while (!run.stopped && (again.length || next < keys.length)) {
         const lane = pickLane(lanes, performance.now(), SEARCH.connections);
-        if (!lane) break;
+        if (!lane) {
+          // Every address that answers is waiting a moment after failures: go on after it.
+          if (busy === 0) setTimeout(pump, LANE_AGAIN_MS / 4);
+          break;
+        }
         const i = again.length ? again.shift() : next++;
         busy++;
         lane.busy++;

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { LOOPBACK, LANE_MOST, LANE_RETRY_MS, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } from "../../../page/scripts/logic/lanes.js";
+import { LOOPBACK, LANE_MOST, LANE_RETRY_MS, LANE_AGAIN_MS, LANE_GIVE_UP, makeLanes, lanesForCrawl, pickLane, laneAnswered, laneFailed, lanesLeft } from "../../../page/scripts/logic/lanes.js";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/", NAME = "ws://localhost:6789/";
 const more = (n) => `ws://127.0.0.${n}:6789/`;
@@ -78,4 +78,22 @@ test("an address that failed is tried again after a while; a crawl after every o
   lanesForCrawl(some, 200);
   assert.equal(some[1].state, "ok", "what is known stays known");
   assert.equal(some[0].state, "dead");
+});
+
+test("an address that has answered and then fails is tried again shortly, and given up after several failures in a row", () => {
+  // Only 127.0.0.1 has answered; every other address is gone for now.
+  const ls = lanes({ [V4]: ["ok"] });
+  ls[ls.length - 1].state = "dead"; ls[ls.length - 1].failedAt = 1e12;
+  laneAnswered(ls[0]);
+  laneFailed(ls[0], 1000);
+  laneFailed(ls[0], 1000);
+  assert.equal(pick(ls, 1000 + LANE_AGAIN_MS - 1), null, "waiting a moment");
+  assert.equal(lanesLeft(ls, 1000 + LANE_AGAIN_MS - 1), true, "so the service is still there");
+  assert.equal(pick(ls, 1000 + LANE_AGAIN_MS), V4, "and tried again after it");
+  for (let i = 2; i < LANE_GIVE_UP; i++) laneFailed(ls[0], 2000);
+  assert.equal(ls[0].failures, LANE_GIVE_UP);
+  assert.equal(lanesLeft(ls, 2000 + LANE_AGAIN_MS), false, "given up: the service has gone");
+  assert.equal(pick(ls, 2000 + LANE_RETRY_MS), V4, "tried again after the long wait");
+  laneAnswered(ls[0]);
+  assert.equal(ls[0].failures, 0);
 });

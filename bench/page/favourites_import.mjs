@@ -204,16 +204,21 @@ async function main() {
   const bare = path.join(profile, "bare.html");
   writeBarePage(bare);
   const rows = [];
-  const browser = await launchBrowser();
+  // A browser of its own for each measurement, so that none pays for the sockets of the one
+  // before (Chromium holds on to some of each for a while after it has closed).
+  const fresh = async (measure) => {
+    const browser = await launchBrowser();
+    try { return await measure(browser); } finally { await browser.close(); }
+  };
   const server = await startGallery(profile);
   try {
     for (const count of SIZES) {
       const text = favouritesFile(desktop, count);
       const row = { count, bytes: text.length, floor: [], one: [], gap: [], longest: [], shown: [], checked: [], opened: [], frozen: false };
       for (let run = 0; run < RUNS && !row.frozen; run++) {
-        row.floor.push(await measureBare(browser, bare, count, LOOPBACK_URLS, 8, 2));
-        if (run === 0) row.one.push(await measureBare(browser, bare, count, [V4], 4, 4));
-        const r = await measureImport(browser, text, count);
+        row.floor.push(await fresh((browser) => measureBare(browser, bare, count, LOOPBACK_URLS, 8, 2)));
+        if (run === 0) row.one.push(await fresh((browser) => measureBare(browser, bare, count, [V4], 4, 4)));
+        const r = await fresh((browser) => measureImport(browser, text, count));
         if (r.frozen) { row.frozen = true; break; }
         row.gap.push(r.gap);
         if (r.longest !== null) row.longest.push(r.longest);
@@ -224,7 +229,6 @@ async function main() {
       rows.push(row);
     }
   } finally {
-    await browser.close();
     await server.stop();
     removeDir(profile);
   }

@@ -99,14 +99,15 @@ async function main() {
   // A browser of its own for each walk: Chromium holds on to some of every socket for a while
   // after it has closed, and some tens of thousands within minutes would meet the limit on open
   // files and have sockets fail.
-  const fresh = async (measure) => {
+  const fresh = async (what, measure) => {
+    console.error(`# ${new Date().toISOString().slice(11, 19)} ${what}`);
     const browser = await launchBrowser();
     try { return await measure(browser); } finally { await browser.close(); }
   };
   const pageIn = async (network, into) => withNetwork(network, async () => {
     const server = await startGallery(profile);
     try {
-      into.push((await fresh((browser) => measurePage(browser, folders))).first);
+      into.push((await fresh(`the search, ${network}`, (browser) => measurePage(browser, folders))).first);
     } finally {
       await server.stop();
     }
@@ -115,14 +116,14 @@ async function main() {
     for (let run = 0; run < RUNS; run++) {
       const server = await startGallery(profile);
       try {
-        const one = await fresh((browser) => measureBare(browser, bare, [V4]));
+        const one = await fresh("the bare page over one address", (browser) => measureBare(browser, bare, [V4]));
         if (one.folders !== folders) throw new Error(`the bare walk read ${one.folders} folders`);
         rows.bareOne.push(one.ms);
         for (const n of SPREADS) {
           const { urls, options } = spreadOver(n);
-          rows["bare" + n].push((await fresh((browser) => measureBare(browser, bare, urls, options))).ms);
+          rows["bare" + n].push((await fresh(`the bare page over ${n} addresses`, (browser) => measureBare(browser, bare, urls, options))).ms);
         }
-        const p = await fresh((browser) => measurePage(browser, folders));
+        const p = await fresh("the search, every address answering", (browser) => measurePage(browser, folders));
         rows.pageAll.push(p.first);
         rows.refinedShown.push(p.refinedShown);
         rows.refinedDone.push(p.refinedDone);

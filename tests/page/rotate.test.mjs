@@ -175,8 +175,14 @@ test("in rows a turned picture takes its turned shape, and every picture the row
     const inView = [...document.querySelectorAll("#pics .tile")].filter((t) => { const r = t.getBoundingClientRect(); return r.top < innerHeight && r.bottom > 0; });
     return inView.length > 4 && inView.every((t) => t.classList.contains("ok") && !t.classList.contains("pending"));
   }, null, { timeout: 10000 });
-  const first = await page.$$eval("#pics .tile", (ts) => ts.filter((t) => Math.abs(t.getBoundingClientRect().top - ts[0].getBoundingClientRect().top) < 1).map((t) => t.title));
-  assert.deepEqual(first, ["IMG_1001.png", "IMG_1002.png", "IMG_1003.png", "IMG_1004.png"]);
+  // The rows are drawn once the pictures' sizes are in: on a slow machine that is a frame or two
+  // after they show.
+  const firstRow = () => page.$$eval("#pics .tile", (ts) => ts.filter((t) => Math.abs(t.getBoundingClientRect().top - ts[0].getBoundingClientRect().top) < 1).map((t) => t.title));
+  await page.waitForFunction(() => {
+    const ts = [...document.querySelectorAll("#pics .tile")];
+    return ts.filter((t) => Math.abs(t.getBoundingClientRect().top - ts[0].getBoundingClientRect().top) < 1).length >= 4;
+  }, null, { timeout: 10000 }).catch(() => {});
+  assert.deepEqual(await firstRow(), ["IMG_1001.png", "IMG_1002.png", "IMG_1003.png", "IMG_1004.png"]);
   const shape = await page.$eval('#pics .tile[title="IMG_1004.png"]', (t) => { const r = t.getBoundingClientRect(); return r.width / r.height; });
   assert.ok(Math.abs(shape - 2 / 3) < 0.02, `turned: ${shape}`);
   await closeGallery({ context, page });

@@ -7,29 +7,13 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl, canChangeNetwork, withNetwork } from "./support/harness.mjs";
+import { RECORD_SOCKETS } from "./support/page-files.mjs";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
 const MORE = [2, 3, 4, 5, 6, 7, 8].map((n) => `ws://127.0.0.${n}:6789/`);
 const ALL = [V4, V6, ...MORE];
 const FOLDERS = 1 + 12 + 12 * 10;
 
-// Notes each WebSocket the page makes: its address, whether it opened, and the most in flight
-// at once, in all and to one address.
-const RECORD_SOCKETS = () => {
-  const Real = window.WebSocket;
-  window.__sockets = [];
-  window.__inFlight = { now: 0, most: 0, byUrl: {}, mostByUrl: 0 };
-  window.WebSocket = function (url, ...rest) {
-    const ws = new Real(url, ...rest), s = { url, opened: false }, f = window.__inFlight;
-    window.__sockets.push(s);
-    f.now++; f.most = Math.max(f.most, f.now);
-    f.byUrl[url] = (f.byUrl[url] || 0) + 1; f.mostByUrl = Math.max(f.mostByUrl, f.byUrl[url]);
-    ws.addEventListener("open", () => { s.opened = true; });
-    ws.addEventListener("close", () => { f.now--; f.byUrl[url]--; });
-    return ws;
-  };
-  window.WebSocket.prototype = Real.prototype;
-};
 
 test("the search spreads over every loopback address that answers, eight at a time at most, and over the one left where one answers",
   { skip: !canChangeNetwork && "changing the network needs root in a network namespace of the test's own" }, async () => {

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { startGallery, launchBrowser, makeProfile, removeDir, pageUrl } from "./support/harness.mjs";
+import { RECORD_SOCKETS, importFile } from "./support/page-files.mjs";
 import { png, paint } from "./support/pictures.mjs";
 
 const V4 = "ws://127.0.0.1:6789/", V6 = "ws://[::1]:6789/";
@@ -14,23 +15,6 @@ const ALL = [V4, V6, ...[2, 3, 4, 5, 6, 7, 8].map((n) => `ws://127.0.0.${n}:6789
 const FOLDERS = 2000, GONE = 1500;
 const folderName = (i) => `F${String(i + 1).padStart(4, "0")}`;
 
-// Notes each WebSocket the page makes: its address, whether it opened, and the most in flight
-// at once, in all and to one address.
-const RECORD_SOCKETS = () => {
-  const Real = window.WebSocket;
-  window.__sockets = [];
-  window.__inFlight = { now: 0, most: 0, byUrl: {}, mostByUrl: 0 };
-  window.WebSocket = function (url, ...rest) {
-    const ws = new Real(url, ...rest), s = { url, opened: false }, f = window.__inFlight;
-    window.__sockets.push(s);
-    f.now++; f.most = Math.max(f.most, f.now);
-    f.byUrl[url] = (f.byUrl[url] || 0) + 1; f.mostByUrl = Math.max(f.mostByUrl, f.byUrl[url]);
-    ws.addEventListener("open", () => { s.opened = true; });
-    ws.addEventListener("close", () => { f.now--; f.byUrl[url]--; });
-    return ws;
-  };
-  window.WebSocket.prototype = Real.prototype;
-};
 
 test("2,000 folders of favourites: a screen of them drawn at a time, each folder asked for once, the keys and the viewer across them", async () => {
   const profile = makeProfile({});
@@ -56,12 +40,7 @@ test("2,000 folders of favourites: a screen of them drawn at a time, each folder
     page.on("pageerror", (e) => errors.push(String(e)));
     await page.goto(pageUrl("#/?favourites"));
     await page.waitForFunction(() => document.getElementById("main").dataset.favourites === "checked");
-    await page.evaluate((t) => {
-      const input = document.getElementById("favs-file"), dt = new DataTransfer();
-      dt.items.add(new File([t], "favourites.json", { type: "application/json" }));
-      input.files = dt.files;
-      input.dispatchEvent(new Event("change", { bubbles: true }));
-    }, text);
+    await importFile(page, "favourites.json", text);
     await page.waitForFunction(() => document.querySelectorAll("#favs-groups .tile").length > 0);
     const sections = () => page.$$eval("#favs-groups .fav-group", (s) => s.map((g) => +g.dataset.group));
     // While the folders are asked for, the page is drawn a screen at a time.

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { galleryForFile, makeProfile, openGallery, closeGallery, shown, artifactFile, motionEnded } from "./support/harness.mjs";
+import { exported, importFile } from "./support/page-files.mjs";
 
 const session = galleryForFile(() => makeProfile({
   "Holiday/": {
@@ -196,24 +197,6 @@ test("a favourite whose picture is gone is shown as gone, and can be removed", a
   await closeGallery({ context, page });
 });
 
-// What the page downloads: the file behind the link it clicks, read in the page.
-async function exported(page, click) {
-  await page.evaluate(() => {
-    window.__exported = new Promise((resolve) => document.addEventListener("click", (e) => {
-      const a = e.target.closest && e.target.closest("a[download]");
-      if (a) fetch(a.href).then((r) => r.text()).then((text) => resolve({ name: a.download, text }));
-    }, true));
-  });
-  await click();
-  return page.evaluate(() => window.__exported);
-}
-// Chooses a file in the import's file picker, as a person would.
-const importFile = (page, name, text) => page.evaluate(([name, text]) => {
-  const input = document.getElementById("favs-file"), dt = new DataTransfer();
-  dt.items.add(new File([text], name, { type: "application/json" }));
-  input.files = dt.files;
-  input.dispatchEvent(new Event("change", { bubbles: true }));
-}, [name, text]);
 const said = (page, re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById("favs-said").textContent), re.source);
 
 test("export, clear, import: the same favourites come back; a bad file changes nothing", async () => {

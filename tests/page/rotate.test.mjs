@@ -8,6 +8,7 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { galleryForFile, makeProfile, openGallery, closeGallery, shown, touchscreen } from "./support/harness.mjs";
+import { exported, importFile } from "./support/page-files.mjs";
 
 // An album of landscapes and portraits, with a folder above its pictures.
 function album() {
@@ -188,23 +189,6 @@ test("in rows a turned picture takes its turned shape, and every picture the row
   await closeGallery({ context, page });
 });
 
-// What the page downloads: the file behind the link it clicks, read in the page.
-async function exported(page, click) {
-  await page.evaluate(() => {
-    window.__exported = new Promise((resolve) => document.addEventListener("click", (e) => {
-      const a = e.target.closest && e.target.closest("a[download]");
-      if (a) fetch(a.href).then((r) => r.text()).then((text) => resolve({ name: a.download, text }));
-    }, true));
-  });
-  await click();
-  return page.evaluate(() => window.__exported);
-}
-const importFile = (page, name, text) => page.evaluate(([n, t]) => {
-  const input = document.getElementById("favs-file"), dt = new DataTransfer();
-  dt.items.add(new File([t], n, { type: "application/json" }));
-  input.files = dt.files;
-  input.dispatchEvent(new Event("change", { bubbles: true }));
-}, [name, text]);
 const favsSaid = (page, re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById("favs-said").textContent), re.source);
 
 test("the turns go with the favourites in their file: exported, imported into an empty browser, added or replaced", async () => {

@@ -82,9 +82,12 @@ test("Date in name sorts a folder's pictures newest or oldest first, under a hea
   await page.waitForFunction(() => document.querySelectorAll("#pics .tile").length === 2);
   assert.deepEqual((await headings(page)).map((h) => h.key), ["2023-07-02", "2023-08-16"]);
   await page.fill("#filter", "");
+  // The filter's end has been drawn (and so kept for the session) before the page is left.
+  await page.waitForFunction((n) => document.querySelectorAll("#pics .tile").length === n, dated.length + undated.length);
   await page.reload();
   await shown(page, "Phone");
   assert.equal(await page.inputValue("#sort"), "date-asc");
+  await page.waitForFunction(() => document.querySelectorAll("#pics .group-head").length >= 5, null, { timeout: 5000 }).catch(() => {});
   assert.equal((await headings(page)).length, 5);
   // The viewer steps in the timeline's order.
   await page.click("#pics .tile[data-index='0']");
